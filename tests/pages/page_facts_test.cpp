@@ -1,0 +1,303 @@
+// What the text pages tell the reader about the screen, checked against the engines that
+// draw it: each test finds the page's own words and works the same numbers out of the
+// simulation (or measures them in its picture), so a page and its simulation cannot drift
+// apart unnoticed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "sim/alpha_lattice.h"
+#include "sim/alpha_scattering.h"
+#include "sim/conductor.h"
+#include "sim/electric_deflection.h"
+#include "sim/helix.h"
+#include "sim/magnetic_deflection.h"
+#include "sim/oil_drops.h"
+#include "sim/planet_orbit.h"
+#include "sim/thomson_tube.h"
+
+namespace {
+
+// The words of a page as a reader sees them: tags dropped, runs of blanks made one.
+std::string PageText(const std::string &Page) {
+  const std::string Bytes = ReadFileString(std::string(VORNELLE_SOURCE_DIR) + "/HTML/" + Page);
+  std::string Out;
+  bool InTag = false;
+  for (char C : Bytes) {
+    if (C == '<') InTag = true;
+    else if (C == '>') InTag = false;
+    else if (!InTag) {
+      const bool Blank = C == ' ' || C == '\n' || C == '\r' || C == '\t';
+      if (!Blank) Out += C;
+      else if (!Out.empty() && Out.back() != ' ') Out += ' ';
+    }
+  }
+  return Out;
+}
+
+#define EXPECT_PAGE_SAYS(Page, Words)                                                              \
+  EXPECT_NE(PageText(Page).find(Words), std::string::npos) << Page << " no longer says: " << Words
+
+// ---------------------------------------------------------------- Thomson's tube
+
+// Where the drawn beam crosses the plates' right-hand end: the integrated points, then the
+// straight continuation from the last of them, as DrawThomsonTube draws it.
+double BeamAtPlateEnd(int GunPos, int EFieldPos, int BFieldPos) {
+  const TThomsonSettings S = ThomsonSettings(GunPos, EFieldPos, BFieldPos);
+  const TBeamPath P = ComputeBeamPath(ThomsonPlates, S.V, S.B, S.E);
+  const TPoint Last = P.Points.back();
+  return Last.Y + (ThomsonPlates.Right - Last.X) * P.DY / P.DX;
+}
+
+TEST(PageFacts, ThomsonGridIsMeasuredInTheTubesOwnScale) {
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "The plates are 5 cm long and 3.3 cm apart");
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "squares of 0.83 cm: six along the plates and four across");
+  // The grid as drawn: silver lines between the plates.
+  TBitmap Pic(ThomsonPicWidth, ThomsonPicHeight);
+  DrawThomsonTube(Pic.Canvas(), 0, 0, 0);
+  const TColor Silver = 0x00C0C0C0;
+  std::vector<int> Columns, Rows;
+  for (int X = ThomsonPlates.Left; X <= ThomsonPlates.Right; ++X)
+    if (Pic.Canvas().Pixels(X, 140) == Silver && Pic.Canvas().Pixels(X, 170) == Silver)
+      Columns.push_back(X);
+  for (int Y = ThomsonPlates.Top; Y < ThomsonPlates.Bottom; ++Y)
+    if (Pic.Canvas().Pixels(160, Y) == Silver && Pic.Canvas().Pixels(290, Y) == Silver)
+      Rows.push_back(Y);
+  ASSERT_EQ(Columns.size(), 7u); // six squares along
+  ASSERT_EQ(Rows.size(), 4u);    // four across (the last line lies under the lower plate)
+  const double Square = Columns[1] - Columns[0];
+  EXPECT_EQ(Rows[1] - Rows[0], Square); // squares, not oblongs
+  // The plates' 5 cm length sets the scale for both directions.
+  const double PixelsPerCm = (ThomsonPlates.Right - ThomsonPlates.Left) / 5.0;
+  EXPECT_NEAR(Square / PixelsPerCm, 0.83, 0.005);
+  EXPECT_NEAR((ThomsonPlates.Bottom - ThomsonPlates.Top) / PixelsPerCm, 3.3, 0.05);
+}
+
+TEST(PageFacts, ThomsonWorkedExampleComesOutOfTheScreen) {
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "leaves the plates exactly one square below the centre line: "
+                                   "this happens at about 0.31 mT");
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "= 15.4 cm");
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "with the gun at 400 V: the beam now needs about 0.44 mT");
+  const double Centre = (ThomsonPlates.Top + ThomsonPlates.Bottom) / 2.0, Square = 25;
+  // Gun 200 V (position 20), no electric field, 0.31 mT (position 310); then 400 V, 0.44 mT.
+  EXPECT_NEAR(BeamAtPlateEnd(20, 0, 310) - Centre, Square, 0.5);
+  EXPECT_NEAR(BeamAtPlateEnd(40, 0, 440) - Centre, Square, 0.5);
+  // The reader's arithmetic with the page's numbers lands within 1 % of the program's e/m.
+  const double L = 0.05, Y = L / 6, R = (L * L + Y * Y) / (2 * Y);
+  EXPECT_NEAR(R, 0.154, 0.0005);
+  const double Em = 2 * 200 / (3.1e-4 * 3.1e-4 * R * R);
+  EXPECT_NEAR(Em / ElectronEm, 1, 0.01);
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "= 1.75");
+  EXPECT_NEAR(Em, 1.75e11, 0.005e11);
+}
+
+TEST(PageFacts, ThomsonBalanceIsNearTheFieldThePageNames) {
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "It should be near 0.24 mT");
+  // 200 V and 2 kV/m: the beam is straight where B = E / v.
+  EXPECT_NEAR(BeamAtPlateEnd(20, 20, 238) - 155, 0, 0.5);
+  const TThomsonSettings S = ThomsonSettings(20, 20, 0);
+  EXPECT_NEAR(S.E / S.V * 1000, 0.24, 0.005);
+}
+
+// ---------------------------------------------------------------- alpha particles
+
+// The direction in which the particle leaves the lattice picture, in degrees from its
+// straight line on (0 = undeflected, 180 = thrown straight back; the sign says which side).
+double LatticeDeflection(int YPos) {
+  TAlphaState S;
+  S.X = AlphaStartX;
+  S.Y = YPos / 100.0;
+  S.VX = AlphaStartVX;
+  const TLatticeLayout L;
+  for (int Frame = 0; Frame < 100000; ++Frame) {
+    TAlphaState Next = S;
+    AdvanceAlphaFrame(Next);
+    const TPoint Q = L.ToScreen(Next.X, Next.Y);
+    if (Q.X < -5 || Q.X >= L.Width() + 5 || Q.Y < -5 || Q.Y >= L.Height() + 5) break;
+    S = Next;
+  }
+  return std::atan2(S.VY, -S.VX) * 180 / M_PI;
+}
+
+TEST(PageFacts, AlphaLatticeExercisesGiveWhatThePageSays) {
+  EXPECT_PAGE_SAYS("ALPHA2.HTM", "neighbouring nuclei in a column are 100 apart on this scale");
+  EXPECT_DOUBLE_EQ(LatticeNuclei[5].Y - LatticeNuclei[6].Y, 100 / 100.0); // (0, 1) and (0, 0)
+  // Fired along the centre line the particle comes straight back.
+  EXPECT_PAGE_SAYS("ALPHA2.HTM", "Fire along the centre line (position 0)");
+  EXPECT_NEAR(std::fabs(LatticeDeflection(0)), 180, 0.5);
+  // Two starts a unit apart, in line with a nucleus, are thrown to opposite sides.
+  EXPECT_PAGE_SAYS("ALPHA2.HTM", "try 49 and 50");
+  const double A = LatticeDeflection(49), B = LatticeDeflection(50);
+  EXPECT_GT(std::fabs(A), 90);
+  EXPECT_GT(std::fabs(B), 90);
+  EXPECT_LT(A * B, 0);
+  // Evenly spread starts: large turns are rare.
+  EXPECT_PAGE_SAYS("ALPHA2.HTM", "every 20 from -100 to 100");
+  int Large = 0;
+  for (int YPos = -100; YPos <= 100; YPos += 20) Large += std::fabs(LatticeDeflection(YPos)) > 90;
+  EXPECT_GE(Large, 1);
+  EXPECT_LE(Large, 2);
+}
+
+TEST(PageFacts, RutherfordAngleFollowsTheFormulaWithTheDottedCircle) {
+  EXPECT_PAGE_SAYS("ALPHA.HTM", "tan(&egrave;/2) = d / 2b");
+  EXPECT_PAGE_SAYS("ALPHA.HTM", "125 units of the scale divided by the energy in MeV");
+  // The scale beside the picture has 2 pixels a unit; the dotted circle's radius (2A
+  // pixels) is A units, with A = Round(125 / energy).
+  for (int Energy : {5, 7, 10})
+    for (int BPixels : {10, 40, 100}) {
+      const int A = Round(125.0 / Energy);
+      const double D = A, Bunits = BPixels / 2.0;
+      const double Theta = ScatteringAngle(BPixels, A) * M_PI / 180;
+      EXPECT_NEAR(std::tan(Theta / 2), D / (2 * Bunits), 1e-9) << Energy << " MeV, " << BPixels;
+    }
+}
+
+// ---------------------------------------------------------------- electrons
+
+TEST(PageFacts, ElectricDeflectionWorkedExampleIsWhereTheSpotLands) {
+  EXPECT_PAGE_SAYS("EDEFLECT.HTM", "the plates are 5 cm long and end 8 cm before the screen");
+  EXPECT_PAGE_SAYS("EDEFLECT.HTM", "(2.5 + 8) / 2.5 = 4.2");
+  EXPECT_PAGE_SAYS("EDEFLECT.HTM",
+                   "y = 0.78 cm at the end of the plates, and the spot moves 3.3 cm");
+  EXPECT_PAGE_SAYS("EDEFLECT.HTM", "plate separation (1 to 10 cm)");
+  // The page's plates: 60..160 across, 150 -+ g; its scale has 20 pixels a centimetre.
+  const double PixelsPerCm = 20;
+  const int G = 20; // a 2 cm gap
+  const TRect Plates(60, 150 - G, 160, 150 + G);
+  EXPECT_EQ((Plates.Right - Plates.Left) / PixelsPerCm, 5);
+  EXPECT_EQ((ScreenRect.Left - Plates.Right) / PixelsPerCm, 8);
+  EXPECT_EQ((Plates.Bottom - Plates.Top) / PixelsPerCm, 2);
+  // 2 kV on the gun (200), 0.5 kV on the plates (50).
+  const TScreenHit Hit = ElectricScreenHit(200, 50, Plates);
+  ASSERT_TRUE(Hit.Reaches);
+  EXPECT_NEAR(std::fabs(Hit.Deflection), 3.3, 0.05);
+  const double YExit = 0.5 * 5 * 5 / (4 * 2 * 2.0); // Vp x^2 / 4 d Va
+  EXPECT_NEAR(YExit, 0.78, 0.005);
+  EXPECT_NEAR(std::fabs(Hit.Deflection) / YExit, 4.2, 0.001);
+}
+
+TEST(PageFacts, MagneticDeflectionRadiusOnTheRuler) {
+  EXPECT_PAGE_SAYS("BDEFLECT.HTM", "of 1 kV and a field of 5 mT. The formula gives r = 2.1 cm");
+  // The ruler has a tick every 3 pixels for each millimetre. Gun 1 kV (100), 5 mT (500).
+  const double PixelsPerCm = 30;
+  EXPECT_NEAR(MagneticRadius(100, 500) / PixelsPerCm, 2.1, 0.05);
+  EXPECT_NEAR(std::sqrt(2 * 9.11e-31 * 1000 / 1.6e-19) / 5e-3 * 100, 2.1, 0.05);
+  // Four times the voltage doubles it.
+  EXPECT_NEAR(double(MagneticRadius(400, 500)) / MagneticRadius(100, 500), 2, 0.02);
+}
+
+TEST(PageFacts, HelixIsDrawnAtThreePixelsAMillimetre) {
+  EXPECT_PAGE_SAYS("HELIX.HTM",
+                   "3 pixels to the millimetre; the cube of field is about 6.7 cm wide");
+  EXPECT_PAGE_SAYS("HELIX.HTM", "The view tilts at most 75&deg; either way");
+  // 0.25 kV (25), 5 mT (500), 80 degrees: r = m v sin 80 / (e B).
+  const THelixPath P = ComputeHelix(25, 500, 80, false);
+  const double Metres = 9.11e-31 * P.Speed * std::sin(80 * M_PI / 180) / (1.6e-19 * 5e-3);
+  EXPECT_NEAR(P.Radius / (Metres * 1000), 3, 0.01);
+}
+
+// ---------------------------------------------------------------- oil drops
+
+TEST(PageFacts, MillikanBalancingVoltagesAndScale) {
+  EXPECT_PAGE_SAYS("MILLIKAN.HTM",
+                   "about 2.4 kV balances a drop with one electron, 1.2 kV one with two");
+  for (int N : {1, 2}) {
+    const double Balance = DropWeight * 0.01 / (N * 1.6e-19); // plates 1 cm apart
+    EXPECT_NEAR(Balance / 1000, 2.4 / N, 0.05) << N;
+    EXPECT_GT(DropSpeed(N, int(Balance) - 10), 0) << N; // still falls
+    EXPECT_LT(DropSpeed(N, int(Balance) + 10), 0) << N; // rises
+  }
+  // The graticule as drawn, and the fall timed against it: one tick of DropSpeed is a second
+  // of the experiment, so at 1 mm a line the speed matches Stokes' law, 2 a^2 rho g / 9 eta.
+  EXPECT_PAGE_SAYS("MILLIKAN.HTM", "with the lines of its scale 1 mm apart");
+  TOilDropExpt Expt(7);
+  for (TOilDrop &D : Expt.Drops) D.X = D.Y = -100; // out of sight: only the scale shows
+  TBitmap Pic(MillikanPicSize, MillikanPicSize);
+  Expt.DrawMillikanView(Pic.Canvas());
+  std::vector<int> Lines;
+  for (int X = ViewRect.Left + 1; X < ViewRect.Right; ++X)
+    if (Pic.Canvas().Pixels(X, 125) == clWhite) Lines.push_back(X);
+  ASSERT_GE(Lines.size(), 5u);
+  const int Pitch = Lines[1] - Lines[0];
+  const double MmPerSecond = DropSpeed(0, 0) / Pitch;
+  const double Stokes = 2 * 1.057e-6 * 1.057e-6 * 800 * 9.81 / (9 * 1.8e-5) * 1000;
+  EXPECT_NEAR(MmPerSecond / Stokes, 1, 0.01);
+}
+
+TEST(PageFacts, MillikanDropsInSight) {
+  EXPECT_PAGE_SAYS("MILLIKAN.HTM", "There are 25 drops, in five rows of five");
+  EXPECT_PAGE_SAYS("MILLIKAN.HTM", "usually 21 to 23 are in sight");
+  EXPECT_EQ(OilDropCount, 25);
+  // A drop shows when any of it lies inside the round field (radius 105, drops radius 5).
+  const double Cx = (ViewRect.Left + ViewRect.Right) / 2.0,
+               Cy = (ViewRect.Top + ViewRect.Bottom) / 2.0;
+  int Usual = 0, Fewest = OilDropCount;
+  const int Seeds = 400;
+  for (uint32_t Seed = 1; Seed <= Seeds; ++Seed) {
+    const TOilDropExpt Expt(Seed);
+    int InSight = 0;
+    for (const TOilDrop &D : Expt.Drops) InSight += std::hypot(D.X - Cx, D.Y - Cy) < 110;
+    Usual += InSight >= 21 && InSight <= 23;
+    Fewest = std::min(Fewest, InSight);
+  }
+  EXPECT_GT(Usual, Seeds * 3 / 4);
+  EXPECT_GE(Fewest, 18);
+}
+
+// ---------------------------------------------------------------- orbits and the balance
+
+// Time for the planet to come round to its start again, in model units.
+double OrbitPeriod(double X0, double VY0, double *Closest = nullptr) {
+  TPlanetOrbit O;
+  EXPECT_TRUE(O.Start(X0, 0, 0, VY0));
+  double Closest2 = X0 * X0;
+  bool Below = false;
+  while (O.Steps < 100000) {
+    const double PrevY = O.Y;
+    EXPECT_TRUE(O.Step());
+    Closest2 = std::min(Closest2, O.X * O.X + O.Y * O.Y);
+    if (O.Y < 0) Below = true;
+    if (Below && PrevY < 0 && O.Y >= 0 && O.X > 0) break; // back across the start line
+  }
+  if (Closest) *Closest = std::sqrt(Closest2);
+  return O.Steps * TPlanetOrbit::Dt;
+}
+
+TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "one orbit takes 2&eth; = 6.28 time units");
+  const double T1 = OrbitPeriod(1, 1);
+  EXPECT_NEAR(T1, 6.28, 0.01);
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.8 times as long");
+  // 0.71 is the scroll bar's nearest to the circular speed 0.707: a slightly wider orbit
+  // whose period comes out 2.86 times as long.
+  EXPECT_NEAR(OrbitPeriod(2, 0.71) / T1, 2.83, 0.05);
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "about a third of a unit from its centre");
+  double Closest = 0;
+  OrbitPeriod(1, 0.7, &Closest);
+  EXPECT_NEAR(Closest, 1 / 3.0, 0.03);
+  // Falling onto the Sun ends the run.
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "a planet that falls onto the Sun's disc stops there");
+  TPlanetOrbit Fall;
+  ASSERT_TRUE(Fall.Start(1, 0, 0, 0));
+  while (Fall.Steps < 10000 && Fall.Step()) {}
+  EXPECT_LT(Fall.Steps, 10000);
+  EXPECT_LE(std::hypot(Fall.X, Fall.Y), TPlanetOrbit::SunRadius + 0.05);
+}
+
+TEST(PageFacts, CurrentBalanceReading) {
+  EXPECT_PAGE_SAYS("MOTOR1.HTM", "0.013 N for 2 A at right angles");
+  TBitmap Pic(300, 400);
+  EXPECT_EQ(DrawBil(Pic.Canvas(), 0, 0, 2.0).Reading, "0.013");
+  EXPECT_NEAR(BilForce(0, 2.0), 0.0065 * 2, 1e-12);
+  // The labelled angle between wire and field is 90 - rotation; the force goes as its sine.
+  EXPECT_NEAR(BilForce(60, 2.0), 0.013 * std::sin(30 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(BilForce(180, 2.0), -0.013, 1e-9); // turned right round: the force reverses
+}
+
+} // namespace
