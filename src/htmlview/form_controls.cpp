@@ -337,19 +337,26 @@ bool TListBoxFormControlObj::GetSubmission(int Index, std::string &S) {
   return true;
 }
 
+int TListBoxFormControlObj::Rows() const {
+  return LBSize > 0 ? LBSize : std::max(1, std::min(8, int(TheOptions.size())));
+}
+
 void TListBoxFormControlObj::SetHeightWidth(TCanvas &Canvas) {
-  int AW = Canvas.TextWidth(std::string("A")), AH = Canvas.TextHeight(std::string("A"));
+  // The figures are the client area's; the edge and a scroll bar come outside it, so that
+  // the longest option shows whole beside the bar.
+  int ClientWidth;
   if (Combo) {
     // The height stays as made; the width follows the screen's default font.
     const TFont Save = Canvas.Font();
     Canvas.Font() = TFont();
-    Width = Canvas.TextWidth(std::string("A")) * Longest + 30;
+    ClientWidth = Canvas.TextWidth(std::string("A")) * Longest + 30;
     Canvas.Font() = Save;
   } else {
-    int Rows = LBSize > 0 ? LBSize : std::max(1, std::min(8, int(TheOptions.size())));
-    Height = AH * Rows + 4;
-    Width = AW * Longest + 15;
+    Height = Canvas.TextHeight(std::string("A")) * Rows() + 2 * ControlEdge;
+    ClientWidth = Canvas.TextWidth(std::string("A")) * Longest + 15;
   }
+  Width = ClientWidth + 2 * ControlEdge;
+  if (Scrolls()) Width += TheControl ? TheControl->ScrollBarWidth() : ClassicScrollBarWidth;
 }
 
 void TListBoxFormControlObj::Draw(TCanvas &Canvas, int X, int Y) {
@@ -363,9 +370,8 @@ void TListBoxFormControlObj::Draw(TCanvas &Canvas, int X, int Y) {
       Canvas.TextRect(Clip, X + 4, Y + 4, Decoded(MasterList, TheOptions[size_t(ItemIndex)].Text));
   } else {
     int AH = Canvas.TextHeight(std::string("A"));
-    int Rows = LBSize > 0 ? LBSize : 8;
     const int Top = std::max(0, TopIndex);
-    for (int I = 0; Top + I < int(TheOptions.size()) && I < Rows; ++I)
+    for (int I = 0; Top + I < int(TheOptions.size()) && I < Rows(); ++I)
       Canvas.TextRect(Clip, X + 4, Y + 4 + I * AH,
                       Decoded(MasterList, TheOptions[size_t(Top + I)].Text));
   }

@@ -13,6 +13,12 @@
 class TSectionList;
 class TFormControlObj;
 
+// The sunken edge round a list or combo box, outside its client area, as the window shows
+// it and the printout draws it; and the width of the old desktop's scroll bar, for a list
+// that has no window to ask.
+constexpr int ControlEdge = 2;
+constexpr int ClassicScrollBarWidth = 16;
+
 // The window control of a form control object, made by the viewer on its paint panel.
 class TFormWindow {
 public:
@@ -25,6 +31,8 @@ public:
   virtual TRect Bounds() const = 0;
   // It is the control of its window that has the input.
   virtual bool HasInput() const { return false; }
+  // The room a list's vertical scroll bar takes beside its rows.
+  virtual int ScrollBarWidth() const = 0;
 };
 
 class ThtmlForm {
@@ -155,6 +163,10 @@ public:
   int TopIndex = 0; // the first row the window shows, where a printout starts too
   TListBoxFormControlObj(TSectionList *List, int APos, const TAttributeList &L, bool ACombo);
   void AddStr(const std::string &Text, const std::string &AValue, bool Selected);
+  // Rows a list shows: SIZE, else one per option, from 1 to 8.
+  int Rows() const;
+  // A list with more options than rows shows a vertical scroll bar.
+  bool Scrolls() const { return !Combo && int(TheOptions.size()) > Rows(); }
   void Draw(TCanvas &Canvas, int X, int Y) override;
   void ResetToValue() override;
   bool GetSubmission(int Index, std::string &S) override;

@@ -131,7 +131,7 @@ void TQtFormWindow::Build(QWidget *Parent) {
     } else {
       auto *W = new QListWidget(Parent);
       W->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      W->setLineWidth(2);
+      W->setLineWidth(ControlEdge);
       W->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       W->setSelectionMode(L->Multiple ? QAbstractItemView::ExtendedSelection
                                       : QAbstractItemView::SingleSelection);
@@ -199,6 +199,8 @@ void TQtFormWindow::Refresh() {
         W->item(I)->setSelected(Sel);
       }
       if (!L->Multiple && L->ItemIndex >= 0) W->setCurrentRow(L->ItemIndex);
+      // The bar shows exactly when the document made room for it beside the rows.
+      W->setVerticalScrollBarPolicy(L->Scrolls() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     }
   } else if (auto *T = dynamic_cast<TTextAreaFormControlObj *>(&O)) {
     std::string Joined;
@@ -261,6 +263,12 @@ bool TQtFormWindow::IsVisible() const { return FWidget && !FWidget->isHidden(); 
 bool TQtFormWindow::HasInput() const {
   // The window's active control, whether or not the window is active itself.
   return FControl && FControl->window()->focusWidget() == FControl;
+}
+
+int TQtFormWindow::ScrollBarWidth() const {
+  // The extent the scroll area lays its bar out with.
+  auto *A = qobject_cast<QAbstractScrollArea *>(FControl.data());
+  return A ? A->verticalScrollBar()->sizeHint().width() : 0;
 }
 
 TRect TQtFormWindow::Bounds() const { return FWidget ? FromQRect(FWidget->geometry()) : TRect(); }

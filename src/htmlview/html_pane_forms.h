@@ -23,6 +23,7 @@ public:
   bool IsVisible() const override;
   TRect Bounds() const override;
   bool HasInput() const override;
+  int ScrollBarWidth() const override;
   // The outer widget (a radio button's panel) and the control itself.
   QWidget *Widget() const { return FWidget; }
   QWidget *Control() const { return FControl; }

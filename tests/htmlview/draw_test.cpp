@@ -640,6 +640,14 @@ TEST(DrawForms, PrintedListBoxStartsAtItsTopRow) {
   EXPECT_TRUE(PrintsRows(D, *List, {u"r0", u"r1"}));
   List->TopIndex = 2; // scrolled on screen
   EXPECT_TRUE(PrintsRows(D, *List, {u"r2", u"r3"}));
+  // Without a window the old desktop's 16-pixel bar stands beside the client area of
+  // 8 x 3 + 15 pixels, and the printed frame holds both.
+  EXPECT_EQ(List->Width, 39 + 2 * ControlEdge + 16);
+  TBitmap B(List->Width + 1, List->Height + 1);
+  B.Fill(clLime);
+  List->Draw(B.Canvas(), 0, 0);
+  EXPECT_EQ(B.Canvas().Pixels(List->Width - 1, 0), clSilver);
+  EXPECT_EQ(B.Canvas().Pixels(List->Width, 0), clLime);
 }
 
 TEST(DrawForms, PrintedEditAndButtonAreTheirTextAlone) {

@@ -167,6 +167,24 @@ TEST(LayoutObjects, SizesFromAttributesAndProportions) {
   EXPECT_GE(P->Images[5]->ImageHeight, 0);
 }
 
+TEST(LayoutObjects, AListAndAComboTakeTheirOuterSizeInTheLine) {
+  // List: 8 x 3 + 15 by 15 x 3 inside a 2-pixel edge, with a 16-pixel bar (six options in
+  // three rows); combo: 7 x 3 + 30 inside the edge. Both fit in 59 + 55 pixels, not in one
+  // less.
+  TLaidOutDoc D;
+  D.Parse("<form><select size=3><option>one<option>two<option>six<option>a<option>bb"
+          "<option>ten</select><select><option>one</select></form>");
+  for (int W : {114, 113}) {
+    D.Layout(W);
+    TSection *P = nullptr;
+    for (TSection *S : D.All<TSection>())
+      if (S->FormControls.Count() > 0) P = S;
+    ASSERT_TRUE(P);
+    EXPECT_EQ(P->Lines.size(), W == 114 ? 1u : 2u) << W;
+    EXPECT_EQ(P->Lines[0].SpaceBefore + P->Lines[0].LineHt, 49) << W;
+  }
+}
+
 TEST(LayoutFloats, LeftAndRightWithHSpace) {
   TLaidOutDoc D;
   D.AddPicture("p", 50, 40);

@@ -327,10 +327,11 @@ TEST(ModelForms, ControlsSizesAndSubmissions) {
   B.Canvas().Font().SetSize(10);
   EXPECT_EQ(E->Width, B.Canvas().TextWidth(std::string("A")) * 30 + 5);
   EXPECT_EQ(List->Height, B.Canvas().TextHeight(std::string("A")) * 4 + 4);
-  // A drop-down keeps the height it was made with; its width is in the default font.
+  // A drop-down keeps the height it was made with; its client width is in the default
+  // font, inside the edge.
   TBitmap Plain(10, 10);
   EXPECT_EQ(Combo->Height, 20);
-  EXPECT_EQ(Combo->Width, Plain.Canvas().TextWidth(std::string("A")) * 9 + 30);
+  EXPECT_EQ(Combo->Width, Plain.Canvas().TextWidth(std::string("A")) * 9 + 30 + 2 * ControlEdge);
   I->XPos = 12;
   I->YPos = 34;
   std::vector<std::string> R = L.HtmlFormList[0]->Submission("");

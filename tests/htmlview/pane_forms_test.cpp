@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "htmlview/doc_images.h"
@@ -159,6 +160,38 @@ TEST(FormWindows, SizesOfTheControls) {
   const QFont F = P.Control<QLineEdit>(0)->font();
   EXPECT_EQ(F.family(), "Courier New");
   EXPECT_EQ(QFontMetrics(F).horizontalAdvance('A'), 8);
+}
+
+TEST(FormWindows, ListAndComboClientAreasInsideEdgeAndScrollBar) {
+  // Three rows of six options, the longest three characters: a client area of 8 x 3 + 15
+  // by 15 x 3 pixels, the edge and the scroll bar outside it.
+  TFormPage P("<form><select size=3><option>one<option>two<option>six<option>a<option>bb"
+              "<option>ten</select><select><option>one<option>two</select></form>");
+  auto *List = P.Control<QListWidget>(0);
+  auto *Combo = P.Control<QComboBox>(1);
+  ASSERT_TRUE(List && Combo);
+  P.Pane.show(); // a hidden list lays out its viewport only when shown
+  EXPECT_EQ(List->viewport()->size(), QSize(39, 45));
+  EXPECT_TRUE(List->verticalScrollBar()->isVisibleTo(List));
+  const int Bar = List->verticalScrollBar()->sizeHint().width();
+  EXPECT_EQ(P.Obj(0)->Width, 39 + 2 * ControlEdge + Bar);
+  EXPECT_EQ(P.Obj(0)->Height, 45 + 2 * ControlEdge);
+  // The combo: "A" of the default font (Arial 8: 7 pixels) x 3 + 30 inside the edge.
+  EXPECT_EQ(P.Obj(1)->Width, 7 * 3 + 30 + 2 * ControlEdge);
+  for (size_t I = 0; I < 2; ++I) {
+    TFormControlObj &O = *P.Obj(I);
+    EXPECT_EQ(P.Window(I)->Widget()->width(), O.Width) << I;
+    // The printout frames the same outer box.
+    TBitmap B(O.Width + 1, O.Height + 1);
+    B.Fill(clLime);
+    O.Draw(B.Canvas(), 0, 0);
+    EXPECT_EQ(B.Canvas().Pixels(O.Width - 1, O.Height - 1), clSilver) << I;
+    EXPECT_EQ(B.Canvas().Pixels(O.Width, O.Height - 1), clLime) << I;
+    EXPECT_EQ(B.Canvas().Pixels(O.Width - 1, O.Height), clLime) << I;
+  }
+  EXPECT_EQ(List->size(), QSize(P.Obj(0)->Width, P.Obj(0)->Height));
+  // The line gives the list its outer width: the combo starts where the list ends.
+  EXPECT_EQ(Combo->x(), List->x() + List->width());
 }
 
 TEST(FormWindows, PasswordMaxLengthAndWrap) {
