@@ -169,6 +169,8 @@ TEST_F(MainWindowTest, F1OpensTheHelpContextOfTheTopic) {
   TFieldFrm &F = MakeWindow();
   PressF1(F.Viewer);
   ASSERT_NE(F.HelpWindow(), nullptr);
+  // Centred on the 1024 x 738 work area.
+  EXPECT_EQ(F.HelpWindow()->geometry(), QRect(232, 109, 560, 520));
   EXPECT_EQ(F.HelpWindow()->CurrentContext(), 3000);
   EXPECT_TRUE(SameText(F.HelpWindow()->CurrentFile(), Dir + "Help/3000.htm"));
   EXPECT_TRUE(SameText(F.HelpWindow()->Pane->CurrentFile(), Dir + "Help/3000.htm"));
@@ -401,6 +403,12 @@ TEST_F(MainWindowTest, ASmallScreenGivesTheCompactMaximisedLayout) {
   EXPECT_EQ(F.MainPCWidth(), 320);
   ASSERT_FALSE(F.CollagePic->pixmap().isNull());
   EXPECT_EQ(F.CollagePic->pixmap().size(), QSize(300, 390)); // the 640 collage
+  // Help opens whole on the work area, the down arrow of its text included.
+  PressF1(&F);
+  ASSERT_NE(F.HelpWindow(), nullptr);
+  EXPECT_TRUE(QRect(0, 0, 640, 450).contains(F.HelpWindow()->frameGeometry()))
+      << F.HelpWindow()->frameGeometry().height();
+  F.HelpWindow()->close();
 }
 
 TEST_F(MainWindowTest, ANarrowWorkAreaIsTakenWhole) {
