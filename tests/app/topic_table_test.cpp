@@ -1,8 +1,9 @@
-// The topic table's look-ups, the text pane's history and help page titles, without a window.
+// The topic table's look-ups, the text pane's history and help page titles and keywords,
+// without a window.
 #include <gtest/gtest.h>
 
-#include "app/jump_manager.h"
 #include "app/forms/help_frm.h"
+#include "app/jump_manager.h"
 #include "app/topic_table.h"
 
 TEST(TopicTable, PageLinksFindTheirTopicWhateverTheirCaseOrAnchor) {
@@ -97,4 +98,17 @@ TEST(HelpPages, TitlesAreFoldedAndDecoded) {
   EXPECT_EQ(HtmlTitleOf("<TITLE>Caf\xE9</TITLE>"), "Caf\xC3\xA9");
   EXPECT_EQ(HtmlTitleOf("<BODY>no title</BODY>"), "");
   EXPECT_EQ(HtmlTitleOf("<TITLE>unclosed"), "unclosed");
+}
+
+TEST(HelpPages, KeywordsComeFromTheHeadsMetaTags) {
+  EXPECT_EQ(HtmlKeywordsOf("<HEAD><META NAME=\"Keywords\" CONTENT=\" oil drop ,Millikan,,e \">"
+                           "<meta name=keywords content=\"Stokes&#39; law, caf\xE9\"></HEAD>"),
+            (std::vector<std::string>{"oil drop", "Millikan", "e", "Stokes' law", "caf\xC3\xA9"}));
+  // Other META tags, and any after the head, are no keywords.
+  EXPECT_EQ(HtmlKeywordsOf("<META NAME=description CONTENT=\"a, b\"><META NAME=keywords>"
+                           "<BODY><META NAME=keywords CONTENT=late>"),
+            std::vector<std::string>{});
+  // A head cut short inside a comment keeps what came before.
+  EXPECT_EQ(HtmlKeywordsOf("<META NAME=keywords CONTENT=lens><!-- unclosed"),
+            std::vector<std::string>{"lens"});
 }
