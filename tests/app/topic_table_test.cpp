@@ -2,9 +2,12 @@
 // without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/forms/help_frm.h"
 #include "app/jump_manager.h"
 #include "app/topic_table.h"
+#include "platform/files.h"
 
 TEST(TopicTable, PageLinksFindTheirTopicWhateverTheirCaseOrAnchor) {
   EXPECT_EQ(TopicOfPage("efield.htm#plates", 9), 2);
@@ -111,4 +114,19 @@ TEST(HelpPages, KeywordsComeFromTheHeadsMetaTags) {
   // A head cut short inside a comment keeps what came before.
   EXPECT_EQ(HtmlKeywordsOf("<META NAME=keywords CONTENT=lens><!-- unclosed"),
             std::vector<std::string>{"lens"});
+}
+
+TEST(HelpPages, EveryShippedPageCarriesKeywordsAndTheyFindIt) {
+  THelpFrm H(std::string(VORNELLE_SOURCE_DIR) + "/Help/");
+  ASSERT_GE(H.Pages().size(), 19u); // 18 contexts and the contents
+  for (const THelpPage &P : H.Pages()) EXPECT_FALSE(P.Keywords.empty()) << ExtractFileName(P.File);
+  // Words a pupil would type that no title holds.
+  for (auto [Word, Page] : {std::pair{"projectile", "2100.htm"},
+                            {"Millikan", "2000.htm"},
+                            {"Lenz", "3100.htm"},
+                            {"kepler", "2200.htm"}}) {
+    std::vector<std::string> Found;
+    for (const THelpPage &P : H.Search(Word)) Found.push_back(ExtractFileName(P.File));
+    EXPECT_NE(std::find(Found.begin(), Found.end(), Page), Found.end()) << Word;
+  }
 }
