@@ -159,11 +159,11 @@ void THelpFrm::OpenPage(const std::string &File) {
 
 void THelpFrm::ShowContext(int Context) {
   std::string File = ResolvePath(Dir, std::to_string(Context) + ".htm");
-  ClearSearch();
   if (Context <= 0 || !FileExists(File)) {
     ShowContents();
     return;
   }
+  ClearSearch();
   FContext = Context;
   OpenPage(File);
 }
