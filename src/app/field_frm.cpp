@@ -872,26 +872,30 @@ void TFieldFrm::ShowBigPicture(const std::string &File) {
   Pop.MagPic->setPixmap(QPixmap::fromImage(BitmapToImage(*Picture)));
   Pop.MagPic->adjustSize();
   LastBigPicSize = Pop.MagPic->size();
-  // The window is never too small to see, and lies whole on the work area, its title bar
-  // and edges included; a larger picture is cut. Until the window manager has framed the
-  // pop-up, the main window's frame tells how wide those are.
+  // The window is never too small to see; a larger picture is cut.
+  const TPlacement Place = PlaceOnWorkArea(
+      Pop, Pop.MagPic->size().expandedTo(QSize(TBigPicFrm::MinWidth, TBigPicFrm::MinHeight)));
+  Pop.setFixedSize(Place.Size);
+  Pop.move(Place.FrameTopLeft);
+  Pop.exec();
+}
+
+TFieldFrm::TPlacement TFieldFrm::PlaceOnWorkArea(QWidget &W, QSize Wanted) const {
+  // Until the window manager has framed W, the main window's frame tells how wide the
+  // title bar and edges are.
   const TScreenGeometry G = ScreenGeometry();
-  auto Margins = [](const QWidget &W) {
-    const QRect In = W.geometry(), Out = W.frameGeometry();
+  auto Margins = [](const QWidget &Of) {
+    const QRect In = Of.geometry(), Out = Of.frameGeometry();
     return QSize(In.left() - Out.left() + Out.right() - In.right(),
                  In.top() - Out.top() + Out.bottom() - In.bottom());
   };
-  Pop.winId();
-  const QSize Frame = Margins(Pop).expandedTo(isVisible() ? Margins(*this) : QSize());
+  W.winId();
+  const QSize Frame = Margins(W).expandedTo(isVisible() ? Margins(*this) : QSize());
   const int FW = Frame.width(), FH = Frame.height();
   const QSize Size =
-      Pop.MagPic->size()
-          .expandedTo(QSize(TBigPicFrm::MinWidth, TBigPicFrm::MinHeight))
-          .boundedTo(QSize(std::max(1, G.WorkWidth - FW), std::max(1, G.WorkHeight - FH)));
-  Pop.setFixedSize(Size);
-  Pop.move(G.WorkLeft + (G.WorkWidth - Size.width() - FW) / 2,
-           G.WorkTop + (G.WorkHeight - Size.height() - FH) / 2);
-  Pop.exec();
+      Wanted.boundedTo(QSize(std::max(1, G.WorkWidth - FW), std::max(1, G.WorkHeight - FH)));
+  return {Size, QPoint(G.WorkLeft + (G.WorkWidth - Size.width() - FW) / 2,
+                       G.WorkTop + (G.WorkHeight - Size.height() - FH) / 2)};
 }
 
 void TFieldFrm::ViewerRightClick(TRightClickParameters &Parameters) {
@@ -923,6 +927,10 @@ THelpFrm &TFieldFrm::EnsureHelp() {
           if (Self) Self->DropHelp();
         });
     QCoreApplication::instance()->installNativeEventFilter(FHelpGone.get());
+    // Fitted once: a size or place the user gives it later is kept.
+    const TPlacement Place = PlaceOnWorkArea(*FHelp, FHelp->size());
+    FHelp->resize(Place.Size);
+    FHelp->move(Place.FrameTopLeft);
   }
   return *FHelp;
 }

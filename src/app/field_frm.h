@@ -232,6 +232,14 @@ private:
   void CentreCollage();
   void BuildPages();
   void ReleaseCollage();
+  // Where a top-level window W with a client of Wanted size lies whole on the work area,
+  // title bar and edges included, centred: its client size and its frame's corner. A
+  // larger window is cut to the work area.
+  struct TPlacement {
+    QSize Size;
+    QPoint FrameTopLeft;
+  };
+  TPlacement PlaceOnWorkArea(QWidget &W, QSize Wanted) const;
   bool HandleHelp(int Command, int Data, const std::string &Keyword);
   THelpFrm &EnsureHelp();
 

@@ -56,10 +56,12 @@ public:
   bool Speed = false, Double = false;
 };
 
-void PressF1(QWidget *W) {
-  QKeyEvent Press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+void PressKey(QWidget *W, int Key) {
+  QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier);
   QApplication::sendEvent(W, &Press);
 }
+
+void PressF1(QWidget *W) { PressKey(W, Qt::Key_F1); }
 
 } // namespace
 
@@ -169,6 +171,8 @@ TEST_F(MainWindowTest, F1OpensTheHelpContextOfTheTopic) {
   TFieldFrm &F = MakeWindow();
   PressF1(F.Viewer);
   ASSERT_NE(F.HelpWindow(), nullptr);
+  // Centred on the 1024 x 738 work area.
+  EXPECT_EQ(F.HelpWindow()->geometry(), QRect(232, 109, 560, 520));
   EXPECT_EQ(F.HelpWindow()->CurrentContext(), 3000);
   EXPECT_TRUE(SameText(F.HelpWindow()->CurrentFile(), Dir + "Help/3000.htm"));
   EXPECT_TRUE(SameText(F.HelpWindow()->Pane->CurrentFile(), Dir + "Help/3000.htm"));
@@ -188,19 +192,25 @@ TEST_F(MainWindowTest, F1OpensTheHelpContextOfTheTopic) {
   F.HelpWindow()->close();
 }
 
-TEST_F(MainWindowTest, HelpSearchesThePageTitles) {
+TEST_F(MainWindowTest, HelpSearchesThePageTitlesAndKeywords) {
   MakeProgramFolder();
+  WriteFile("Help/2000.htm", "<HEAD><TITLE>The oil drop page</TITLE>"
+                             "<META NAME=keywords CONTENT=\"Millikan, terminal velocity\"></HEAD>");
   TFieldFrm &F = MakeWindow();
   F.SearchForHelpOn1->trigger();
   ASSERT_NE(F.HelpWindow(), nullptr);
   THelpFrm &H = *F.HelpWindow();
-  EXPECT_EQ(H.Pages().size(), 4u);
+  EXPECT_EQ(H.Pages().size(), 5u);
   auto Found = H.Search("FIELD");
   ASSERT_EQ(Found.size(), 2u);
   // Sorted by title.
   EXPECT_EQ(Found[0].Title, "Magnetic field of a coil");
   EXPECT_EQ(Found[1].Title, "The electric field page");
   EXPECT_TRUE(H.Search("quark").empty());
+  // A keyword finds its page, whatever its case and the blanks typed around it.
+  Found = H.Search(" millikan ");
+  ASSERT_EQ(Found.size(), 1u);
+  EXPECT_EQ(Found[0].Title, "The oil drop page");
   H.SearchEdit->setText("start");
   ASSERT_EQ(H.List->count(), 1);
   EXPECT_EQ(H.List->item(0)->text(), "Starting Vornelle");
@@ -217,9 +227,28 @@ TEST_F(MainWindowTest, HelpSearchesThePageTitles) {
   H.List->setCurrentRow(1);
   PressEnter();
   EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/1700.htm"));
+  // Down moves from the field into the list, at its first match; Enter there opens the
+  // match chosen.
+  H.SearchEdit->setText("e");
+  ASSERT_EQ(H.List->count(), 5);
+  PressKey(H.SearchEdit, Qt::Key_Down);
+  EXPECT_EQ(H.focusWidget(), H.List);
+  EXPECT_EQ(H.List->currentRow(), 0);
+  PressKey(H.List, Qt::Key_Down);
+  PressKey(H.List, Qt::Key_Return);
+  EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/1900.htm"));
   H.SearchEdit->setText("quark");
   PressEnter(); // no match: the page stays
-  EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/1700.htm"));
+  EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/1900.htm"));
+  // F1 after a search starts afresh: an empty field and every page listed, the one
+  // opened chosen.
+  PressF1(&F);
+  EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/3000.htm"));
+  EXPECT_TRUE(H.SearchEdit->text().isEmpty());
+  ASSERT_EQ(H.List->count(), 5);
+  ASSERT_NE(H.List->currentItem(), nullptr);
+  EXPECT_TRUE(H.List->currentItem()->isSelected());
+  EXPECT_EQ(H.List->currentItem()->text(), "Starting Vornelle");
   F.Contents1->trigger();
   EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/contents.htm"));
   H.close();
@@ -401,6 +430,12 @@ TEST_F(MainWindowTest, ASmallScreenGivesTheCompactMaximisedLayout) {
   EXPECT_EQ(F.MainPCWidth(), 320);
   ASSERT_FALSE(F.CollagePic->pixmap().isNull());
   EXPECT_EQ(F.CollagePic->pixmap().size(), QSize(300, 390)); // the 640 collage
+  // Help opens whole on the work area, the down arrow of its text included.
+  PressF1(&F);
+  ASSERT_NE(F.HelpWindow(), nullptr);
+  EXPECT_TRUE(QRect(0, 0, 640, 450).contains(F.HelpWindow()->frameGeometry()))
+      << F.HelpWindow()->frameGeometry().height();
+  F.HelpWindow()->close();
 }
 
 TEST_F(MainWindowTest, ANarrowWorkAreaIsTakenWhole) {

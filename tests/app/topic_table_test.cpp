@@ -1,9 +1,13 @@
-// The topic table's look-ups, the text pane's history and help page titles, without a window.
+// The topic table's look-ups, the text pane's history and help page titles and keywords,
+// without a window.
 #include <gtest/gtest.h>
 
-#include "app/jump_manager.h"
+#include <algorithm>
+
 #include "app/forms/help_frm.h"
+#include "app/jump_manager.h"
 #include "app/topic_table.h"
+#include "platform/files.h"
 
 TEST(TopicTable, PageLinksFindTheirTopicWhateverTheirCaseOrAnchor) {
   EXPECT_EQ(TopicOfPage("efield.htm#plates", 9), 2);
@@ -97,4 +101,32 @@ TEST(HelpPages, TitlesAreFoldedAndDecoded) {
   EXPECT_EQ(HtmlTitleOf("<TITLE>Caf\xE9</TITLE>"), "Caf\xC3\xA9");
   EXPECT_EQ(HtmlTitleOf("<BODY>no title</BODY>"), "");
   EXPECT_EQ(HtmlTitleOf("<TITLE>unclosed"), "unclosed");
+}
+
+TEST(HelpPages, KeywordsComeFromTheHeadsMetaTags) {
+  EXPECT_EQ(HtmlKeywordsOf("<HEAD><META NAME=\"Keywords\" CONTENT=\" oil drop ,Millikan,,e \">"
+                           "<meta name=keywords content=\"Stokes&#39; law, caf\xE9\"></HEAD>"),
+            (std::vector<std::string>{"oil drop", "Millikan", "e", "Stokes' law", "caf\xC3\xA9"}));
+  // Other META tags, and any after the head, are no keywords.
+  EXPECT_EQ(HtmlKeywordsOf("<META NAME=description CONTENT=\"a, b\"><META NAME=keywords>"
+                           "<BODY><META NAME=keywords CONTENT=late>"),
+            std::vector<std::string>{});
+  // A head cut short inside a comment keeps what came before.
+  EXPECT_EQ(HtmlKeywordsOf("<META NAME=keywords CONTENT=lens><!-- unclosed"),
+            std::vector<std::string>{"lens"});
+}
+
+TEST(HelpPages, EveryShippedPageCarriesKeywordsAndTheyFindIt) {
+  THelpFrm H(std::string(VORNELLE_SOURCE_DIR) + "/Help/");
+  ASSERT_GE(H.Pages().size(), 19u); // 18 contexts and the contents
+  for (const THelpPage &P : H.Pages()) EXPECT_FALSE(P.Keywords.empty()) << ExtractFileName(P.File);
+  // Words a pupil would type that no title holds.
+  for (auto [Word, Page] : {std::pair{"projectile", "2100.htm"},
+                            {"Millikan", "2000.htm"},
+                            {"Lenz", "3100.htm"},
+                            {"kepler", "2200.htm"}}) {
+    std::vector<std::string> Found;
+    for (const THelpPage &P : H.Search(Word)) Found.push_back(ExtractFileName(P.File));
+    EXPECT_NE(std::find(Found.begin(), Found.end(), Page), Found.end()) << Word;
+  }
 }

@@ -1,15 +1,19 @@
 #include "app/forms/help_frm.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "htmlview/html_pane.h"
+#include "htmlview/tokenizer.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/numbers.h"
 #include "platform/qt_bridge.h"
 
 THelpFrm::THelpFrm(const std::string &HelpDir) : Dir(IncludeTrailingSlash(HelpDir)) {
@@ -28,7 +32,8 @@ THelpFrm::THelpFrm(const std::string &HelpDir) : Dir(IncludeTrailingSlash(HelpDi
   FileLabel->setWordWrap(true);
   FileLabel->hide();
   SearchEdit = new QLineEdit(this);
-  SearchEdit->setPlaceholderText("Type a word to look for in the titles");
+  SearchEdit->setPlaceholderText("Type a word to look for in the titles and keywords");
+  SearchEdit->installEventFilter(this);
   List = new QListWidget(this);
   Column->addWidget(TitleLabel);
   Column->addWidget(FileLabel);
@@ -66,7 +71,9 @@ const std::vector<THelpPage> &THelpFrm::Pages() {
     THelpPage P;
     P.File = Dir + FromQString(N);
     try {
-      P.Title = HtmlTitleOf(ReadFileString(P.File, 1 << 20));
+      const std::string Html = ReadFileString(P.File, 1 << 20);
+      P.Title = HtmlTitleOf(Html);
+      P.Keywords = HtmlKeywordsOf(Html);
     } catch (const Exception &) {
     }
     if (P.Title.empty()) P.Title = FromQString(N);
@@ -80,9 +87,13 @@ const std::vector<THelpPage> &THelpFrm::Pages() {
 
 std::vector<THelpPage> THelpFrm::Search(const std::string &Keyword) {
   std::vector<THelpPage> Found;
-  std::string Key = UpperCase(Keyword);
+  const std::string Key = UpperCase(Trim(Keyword));
+  auto Holds = [&Key](const std::string &Text) {
+    return UpperCase(Text).find(Key) != std::string::npos;
+  };
   for (const THelpPage &P : Pages())
-    if (UpperCase(P.Title).find(Key) != std::string::npos) Found.push_back(P);
+    if (Holds(P.Title) || std::any_of(P.Keywords.begin(), P.Keywords.end(), Holds))
+      Found.push_back(P);
   return Found;
 }
 
@@ -94,6 +105,23 @@ void THelpFrm::FillList(const std::string &Keyword) {
     auto *Item = new QListWidgetItem(ToQString(P.Title), List);
     Item->setData(Qt::UserRole, ToQString(P.File));
   }
+}
+
+void THelpFrm::ClearSearch() {
+  const QSignalBlocker Quiet(SearchEdit);
+  SearchEdit->clear();
+  FillList("");
+}
+
+bool THelpFrm::eventFilter(QObject *Watched, QEvent *E) {
+  // Down in the field moves into the list of matches, at the one chosen or the first.
+  if (Watched == SearchEdit && E->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent *>(E)->key() == Qt::Key_Down && List->count() > 0) {
+    if (!List->currentItem() || !List->currentItem()->isSelected()) List->setCurrentRow(0);
+    List->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  return QWidget::eventFilter(Watched, E);
 }
 
 void THelpFrm::SetNote(const std::string &Text) {
@@ -126,22 +154,23 @@ void THelpFrm::OpenPage(const std::string &File) {
       List->setCurrentRow(I);
   show();
   raise();
+  if (List->currentItem()) List->scrollToItem(List->currentItem());
 }
 
 void THelpFrm::ShowContext(int Context) {
   std::string File = ResolvePath(Dir, std::to_string(Context) + ".htm");
-  FillList(FromQString(SearchEdit->text()));
   if (Context <= 0 || !FileExists(File)) {
     ShowContents();
     return;
   }
+  ClearSearch();
   FContext = Context;
   OpenPage(File);
 }
 
 void THelpFrm::ShowContents() {
   FContext = 0;
-  FillList(FromQString(SearchEdit->text()));
+  ClearSearch();
   OpenPage(ContentsFile());
 }
 
@@ -178,4 +207,28 @@ std::string HtmlTitleOf(const std::string &Html) {
     Title += char(C);
   }
   return DecodeToUtf8(Title);
+}
+
+std::vector<std::string> HtmlKeywordsOf(const std::string &Html) {
+  std::vector<std::string> Words;
+  THtmlTokenizer T;
+  try {
+    T.Start(Html.data(), Html.size(), TLoadStyle::Buffer);
+    for (T.NextSymbol(); T.Sy != EofSy && T.Sy != BodySy; T.NextSymbol()) {
+      if (T.Sy != MetaSy) continue;
+      const TAttribute *Name = T.Attributes.Find(NameSy);
+      const TAttribute *Content = T.Attributes.Find(ContentSy);
+      if (!Name || !Content || !SameText(Trim(Name->Name), "keywords")) continue;
+      for (size_t Start = 0; Start <= Content->Name.size();) {
+        size_t Comma = Content->Name.find(',', Start);
+        if (Comma == std::string::npos) Comma = Content->Name.size();
+        std::string Word = Trim(std::string_view(Content->Name).substr(Start, Comma - Start));
+        if (!Word.empty()) Words.push_back(DecodeToUtf8(Word));
+        Start = Comma + 1;
+      }
+    }
+  } catch (const Exception &) {
+    // A head cut short inside a comment keeps the keywords read before it.
+  }
+  return Words;
 }
