@@ -15,10 +15,6 @@ public:
 
 enum TAxisLabelStyle { talAuto, talNone, talValue, talMark, talText };
 
-// Pixels of points far outside the chart stop here: far enough to be clipped away, near
-// enough for the raster's integer arithmetic.
-constexpr double ChartFarPixel = 400000;
-
 // The next label step: 1, 2, 5, 10, 20, 50 ... and 0.5, 0.2, 0.1 ...
 double ChartNextStep(double Old);
 // Date-time steps in days.

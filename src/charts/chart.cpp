@@ -39,14 +39,10 @@ void TChartTitle::Draw(bool OnTop) {
   TCustomChartPanel &P = *FOwner;
   TChartCanvas3D &C = P.Canvas();
   P.AssignChartFont(Font);
-  if (FColor == clChartColor) {
-    if (Brush.Style == bsSolid && Brush.Color != clChartColor)
-      C.Brush() = TBrush{Brush.Color, bsSolid};
-    else if (Brush.Style != bsSolid)
-      C.Brush() = TBrush{Brush.Color == clChartColor ? clWhite : Brush.Color, Brush.Style};
-    else
-      C.Brush().Style = bsClear;
-  } else C.Brush() = TBrush{FColor, bsSolid};
+  if (FColor != clChartColor) C.Brush() = TBrush{FColor, bsSolid};
+  else if (Brush.HasBitmap() || Brush.Style != bsSolid) C.Brush() = Brush.CanvasBrush();
+  else if (Brush.Color != clChartColor) C.Brush() = TBrush{Brush.Color, bsSolid};
+  else C.Brush().Style = bsClear;
   int w = 0;
   if (Frame.Visible && Frame.Color != clChartColor) {
     w = Frame.Width;
@@ -766,11 +762,12 @@ void TCustomChart::PrepareWall(const TChartWall &W) {
   TChartCanvas3D &C = Canvas();
   C.AssignVisiblePen(W.Pen);
   // The picture fills the wall whatever the brush's style, as a pattern brush does.
-  if (W.HasBitmap()) C.Brush() = TBrush{W.Brush.Color, bsSolid, W.Brush.Bitmap};
+  if (W.Brush.HasBitmap()) C.Brush() = TBrush{W.Brush.Color, bsSolid, W.Brush.Bitmap};
   else if (W.Color() == clChartColor && W.Brush.Style == bsSolid) C.Brush().Style = bsClear;
-  else
-    C.Brush() = TBrush{W.Color() == clChartColor ? (W.Brush.Color == clChartColor ? clWhite : W.Brush.Color) : W.Color(),
-                       W.Brush.Style};
+  else {
+    C.Brush() = W.Brush.CanvasBrush();
+    if (W.Color() != clChartColor) C.Brush().Color = W.Color();
+  }
 }
 
 void TCustomChart::DrawWalls() {

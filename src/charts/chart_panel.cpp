@@ -1,5 +1,6 @@
 #include "charts/chart_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/clipboard.h"
@@ -383,9 +384,13 @@ void TCustomChartPanel::PrintPartialCanvas(TCanvas &ACanvas, const TRect &Printe
   const TRect Panel = GetPanelRect();
   const int W = Panel.Width(), H = Panel.Height();
   // The chart is laid out as if it were LW by LH screen pixels and stretched onto the page
-  // rectangle: a larger print resolution makes lines and texts relatively larger.
-  const int LW = std::max(1, W - MulDiv(W, FPrintResolution, 100));
-  const int LH = std::max(1, H - MulDiv(H, FPrintResolution, 100));
+  // rectangle: a larger print resolution makes lines and texts relatively larger, a
+  // negative one smaller. Both sides grow alike, up to the largest layout.
+  const int Largest = std::max({W, H, 1});
+  const int Lowest = 100 - int(int64_t(100) * MaxPrintLayout / Largest);
+  const int Resolution = std::max(FPrintResolution, Lowest);
+  const int LW = std::max(1, W - MulDiv(W, Resolution, 100));
+  const int LH = std::max(1, H - MulDiv(H, Resolution, 100));
   TMetafile M;
   M.SetSize(LW, LH);
   Printing = true;

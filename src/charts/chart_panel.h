@@ -34,6 +34,13 @@ void LoadChartCursors();
 // Splits multi-line label texts.
 constexpr char ChartLineSeparator = '\r';
 
+// Pixels of points far outside the chart stop here: far enough to be clipped away, near
+// enough for the raster's integer arithmetic.
+constexpr double ChartFarPixel = 400000;
+// The largest side a chart is laid out at for printing: every pixel of it, with the
+// margins and depth around it, stays well inside the far pixels.
+constexpr int MaxPrintLayout = int(ChartFarPixel / 2);
+
 class TZoomPanningRecord {
 public:
   bool Active = false;
@@ -231,7 +238,8 @@ public:
   bool Printing = false;
   bool PrintProportional = true;
   int PrintResolution() const { return FPrintResolution; }
-  void SetPrintResolution(int V) { SetIntProperty(FPrintResolution, std::clamp(V, 0, 99)); }
+  // 100 or more would leave no layout; a negative value lays the chart out larger.
+  void SetPrintResolution(int V) { SetIntProperty(FPrintResolution, std::min(V, 99)); }
   bool View3D() const { return FView3D; }
   void SetView3D(bool V) { SetBoolProperty(FView3D, V); }
   TView3DOptions View3DOptions;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 
 // The chart set's "no colour of its own": take the series' or point's colour.
@@ -103,5 +104,10 @@ public:
     SetColor(Source.Color);
     SetStyle(Source.Style);
     SetBitmap(Source.Bitmap);
+  }
+  bool HasBitmap() const { return Bitmap && !Bitmap->Empty(); }
+  // The brush as it stands, for the canvas: a colour still unset paints white.
+  TBrush CanvasBrush() const {
+    return TBrush{Color == clChartColor ? clWhite : Color, Style, Bitmap};
   }
 };

@@ -10,7 +10,12 @@ TFastLineSeries::TFastLineSeries() : LinePen([this] { LinePenChanged(); }) {
   SinglePointPerResult = false;
 }
 
-void TFastLineSeries::SetLinePen(const TChartPen &Pen) { LinePen.Assign(Pen); }
+void TFastLineSeries::SetLinePen(const TChartPen &Pen) {
+  LinePen.Assign(Pen);
+  // A whole pen is the line as asked for: its colour is the series colour even when the
+  // pen had that colour already, which a change of the pen alone would not count as new.
+  SetSeriesColor(LinePen.Color);
+}
 
 void TFastLineSeries::LinePenChanged() {
   // The line is drawn in the series colour: a new pen colour must become it, or the next

@@ -250,6 +250,14 @@ TEST(FastLine, SeriesColourAndPenFollowEachOther) {
   EXPECT_EQ(Wide.SeriesColor(), GetDefaultColor(0));
   EXPECT_EQ(Wide.LinePen.Color, GetDefaultColor(0));
   C.RemoveSeries(&Wide);
+  // A whole pen gives its colour even when it is the pen's own default, black: the chart
+  // then has no palette colour to give.
+  TFastLineSeries Black;
+  Black.SetLinePen(TChartPen());
+  EXPECT_EQ(Black.SeriesColor(), clBlack);
+  C.AddSeries(&Black);
+  EXPECT_EQ(Black.LinePen.Color, clBlack);
+  C.RemoveSeries(&Black);
 }
 
 TEST(FastLine, WithoutAutoRepaintOnlyTheNewSegmentIsDrawn) {

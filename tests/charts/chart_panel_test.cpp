@@ -63,8 +63,8 @@ TEST(ChartPanel, RangeChecks) {
   EXPECT_EQ(P.Chart3DPercent(), 100);
   P.SetPrintResolution(150);
   EXPECT_EQ(P.PrintResolution(), 99);
-  P.SetPrintResolution(-5);
-  EXPECT_EQ(P.PrintResolution(), 0);
+  P.SetPrintResolution(-5); // laid out larger: kept
+  EXPECT_EQ(P.PrintResolution(), -5);
   try {
     ChartCheckAngle(360, "Axis Title");
     FAIL();
@@ -253,6 +253,16 @@ TEST(ChartPanel, PrintLaysTheChartOutAtItsOwnSizeAndStretchesIt) {
   P.PrintPartialCanvas(Page.Canvas(), TRect(50, 50, 850, 250));
   EXPECT_EQ(P.ChartBounds, TRect(0, 0, 200, 125));
   EXPECT_EQ(P.SeenChartRect, TRect(6, 5, 194, 120));
+  // -100 % lays it out at twice the size: 800 x 500.
+  P.SetPrintResolution(-100);
+  P.PrintPartialCanvas(Page.Canvas(), TRect(50, 50, 850, 250));
+  EXPECT_EQ(P.ChartBounds, TRect(0, 0, 800, 500));
+  EXPECT_EQ(P.SeenChartRect, TRect(24, 20, 776, 480));
+  // However negative, the layout's longer side stops at the largest layout, 200000 pixels,
+  // and the shorter keeps the screen's proportion: 400 x 250 grows by 49900 %.
+  P.SetPrintResolution(INT32_MIN);
+  P.PrintPartialCanvas(Page.Canvas(), TRect(50, 50, 850, 250));
+  EXPECT_EQ(P.ChartBounds, TRect(0, 0, 200000, 125000));
 }
 
 TEST(ChartPanel, PrintedChartIsStretchedOntoThePage) {
@@ -277,6 +287,53 @@ TEST(ChartPanel, PrintedChartIsStretchedOntoThePage) {
     }
   EXPECT_NEAR(Top, 2 * (Screen.Top + 1), 2);
   EXPECT_NEAR(Bottom, 2 * Screen.Bottom - 1, 2);
+}
+
+TEST(ChartPanel, NegativePrintResolutionPrintsThinnerLinesAndSmallerTexts) {
+  // At -100 % a 400 x 250 chart is laid out at 800 x 500 and printed into 800 x 500 dot for
+  // dot: the page is the one a chart of that size prints at 0 %. At 0 % the same chart is
+  // stretched to twice its size, its lines and texts with it.
+  auto Print = [](int W, int H, int Resolution) {
+    TChartOnBitmap C(W, H);
+    TPointSeries *Drag;
+    TFastLineSeries *Ideal;
+    SetUpProjectileChart(C.Chart, Drag, Ideal);
+    Ideal->AddXY(0, 0);
+    Ideal->AddXY(20, 16);
+    C.Chart.Title.SetVisible(true);
+    C.Chart.Title.SetText({"paths"});
+    C.Chart.SetPrintResolution(Resolution);
+    auto Page = std::make_unique<TBitmap>(800, 500);
+    C.Chart.PrintPartialCanvas(Page->Canvas(), TRect(0, 0, 800, 500));
+    return Page;
+  };
+  const auto Large = Print(400, 250, -100), Big = Print(800, 500, 0),
+             Stretched = Print(400, 250, 0);
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 800; ++x)
+      ASSERT_EQ(Large->Canvas().Pixels(x, y), Big->Canvas().Pixels(x, y));
+  // The curve one dot thick against two; the (blue) title half as tall.
+  auto GreenInColumn = [](const TBitmap &B) {
+    int N = 0;
+    for (int y = 0; y < 500; ++y) N += B.Canvas().Pixels(400, y) == clGreen;
+    return N;
+  };
+  auto TitleRows = [](const TBitmap &B) {
+    int N = 0;
+    for (int y = 0; y < 500; ++y) {
+      bool Ink = false;
+      for (int x = 0; x < 800 && !Ink; ++x) {
+        const TColor C = B.Canvas().Pixels(x, y);
+        Ink = GetBValue(C) > GetRValue(C);
+      }
+      N += Ink;
+    }
+    return N;
+  };
+  EXPECT_EQ(GreenInColumn(*Large), 1);
+  EXPECT_GE(GreenInColumn(*Stretched), 2);
+  EXPECT_GT(TitleRows(*Large), 5);
+  EXPECT_NEAR(TitleRows(*Stretched), 2 * TitleRows(*Large), 2);
 }
 
 TEST(ChartCanvas, ViewOptionsAssignCopiesAllNine) {

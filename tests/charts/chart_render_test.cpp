@@ -61,6 +61,18 @@ TEST(ChartRender, TitleFootLegendAndThreeD) {
   EXPECT_GT(C.Width3D, 0);
   EXPECT_GT(C.ChartRect.Top, C.Title.TitleRect.Bottom);
   EXPECT_LT(C.ChartRect.Bottom, C.Foot.TitleRect.Top);
+  // A title brush with a picture fills the title with it, tiled from the chart's corner;
+  // the margin left of the text shows it.
+  auto Tile = std::make_shared<TBitmap>(2, 2);
+  Tile->Fill(clRed);
+  Tile->Canvas().SetPixels(1, 0, clLime);
+  Tile->Canvas().SetPixels(0, 1, clLime);
+  C.Title.Brush.SetBitmap(Tile);
+  W.Paint();
+  const TRect &T = C.Title.TitleRect;
+  for (int y = T.Top + 1; y < T.Bottom - 1; ++y)
+    for (int x = T.Left + 1; x <= T.Left + 2; ++x)
+      EXPECT_EQ(W.Pixel(x, y), (x + y) % 2 ? clLime : clRed) << x << "," << y;
   // Without the legend the plot is wider.
   const int Right = C.ChartRect.Right;
   C.Legend.SetVisible(false);
