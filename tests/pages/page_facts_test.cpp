@@ -277,10 +277,10 @@ TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
   EXPECT_PAGE_SAYS("ORBIT.HTM", "one orbit takes 2&eth; = 6.28 time units");
   const double T1 = OrbitPeriod(1, 1);
   EXPECT_NEAR(T1, 6.28, 0.01);
-  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.8 times as long");
-  // 0.71 is the scroll bar's nearest to the circular speed 0.707: a slightly wider orbit
-  // whose period comes out 2.86 times as long.
-  EXPECT_NEAR(OrbitPeriod(2, 0.71) / T1, 2.83, 0.05);
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.83 times as long. The "
+                                "model gives a shade more, 2.86");
+  // 0.71 is the scroll bar's nearest to the circular speed 0.707: a slightly wider orbit.
+  EXPECT_NEAR(OrbitPeriod(2, 0.71) / T1, 2.86, 0.005);
   EXPECT_PAGE_SAYS("ORBIT.HTM", "about a third of a unit from its centre");
   double Closest = 0;
   OrbitPeriod(1, 0.7, &Closest);
@@ -296,23 +296,30 @@ TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
 
 TEST(PageFacts, OrbitEscapesFromTheSettingThePageNames) {
   EXPECT_PAGE_SAYS("ORBIT.HTM", "Increase Vy to 1.42 or more: the planet escapes");
-  EXPECT_PAGE_SAYS("ORBIT.HTM", "it out to about 167 units before it turns back");
-  EXPECT_PAGE_SAYS("ORBIT.HTM", "after some 770 times as long as the circle takes");
-  // 1.41 is still bound: the planet goes out and comes back across its start line.
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "it out to about 167 units before it turns back. It gets there "
+                                "after some 385 times as long as the circle takes, half the "
+                                "period of the ellipse");
+  // 1.41 is still bound: the planet goes out, turns back at the far end and comes back
+  // across its start line. Times in circle periods (2 pi).
   TPlanetOrbit Bound;
   ASSERT_TRUE(Bound.Start(1, 0, 0, 1.41));
   EXPECT_LT(Bound.Energy(), 0);
-  double Farthest = 0;
+  double Farthest = 0, TurnBack = 0;
   bool Out = false;
   while (Bound.Steps < 6000000) {
     const double PrevY = Bound.Y;
     ASSERT_TRUE(Bound.Step());
-    Farthest = std::max(Farthest, std::hypot(Bound.X, Bound.Y));
+    const double R = std::hypot(Bound.X, Bound.Y);
+    if (R > Farthest) {
+      Farthest = R;
+      TurnBack = Bound.Steps * TPlanetOrbit::Dt / (2 * M_PI);
+    }
     Out = Out || Bound.Y < 0;
     if (Out && PrevY < 0 && Bound.Y >= 0 && Bound.X > 0) break;
   }
-  EXPECT_NEAR(Farthest, 167, 1);
-  EXPECT_NEAR(Bound.Steps * TPlanetOrbit::Dt / (2 * M_PI), 770, 5);
+  EXPECT_NEAR(Farthest, 167, 0.5);
+  EXPECT_NEAR(TurnBack, 385, 1);
+  EXPECT_NEAR(Bound.Steps * TPlanetOrbit::Dt / (2 * M_PI), 2 * 385, 2);
   TPlanetOrbit Free;
   ASSERT_TRUE(Free.Start(1, 0, 0, 1.42));
   EXPECT_GT(Free.Energy(), 0);
