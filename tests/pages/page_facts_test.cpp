@@ -17,6 +17,7 @@
 #include "sim/bodies.h"
 #include "sim/conductor.h"
 #include "sim/electric_deflection.h"
+#include "sim/field_plot.h"
 #include "sim/helix.h"
 #include "sim/lenz.h"
 #include "sim/magnetic_deflection.h"
@@ -204,6 +205,61 @@ TEST(PageFacts, HelixIsDrawnAtThreePixelsAMillimetre) {
   const THelixPath P = ComputeHelix(25, 500, 80, false);
   const double Metres = 9.11e-31 * P.Speed * std::sin(80 * M_PI / 180) / (1.6e-19 * 5e-3);
   EXPECT_NEAR(P.Radius / (Metres * 1000), 3, 0.01);
+}
+
+// ---------------------------------------------------------------- field lines
+
+// The slots of charge I (k * 30 degrees from +x, clockwise on the screen) from which no
+// stored line starts: the line traced from there ran into a neutral point and was dropped.
+std::vector<int> SlotsWithoutLine(const TFieldPlot &F, size_t I) {
+  const TFieldCharge &C = F.Charges[I];
+  std::vector<int> Lost;
+  for (int K = 0; K < 12; ++K) {
+    const TPoint Start(Round(C.X + std::cos(K * M_PI / 6) * (F.GridSize / 2)),
+                       Round(C.Y + std::sin(K * M_PI / 6) * (F.GridSize / 2)));
+    if (std::none_of(F.Lines.begin(), F.Lines.end(),
+                     [&](const TPointArray &L) { return L.front() == Start; }))
+      Lost.push_back(K);
+  }
+  return Lost;
+}
+
+TEST(PageFacts, FieldLinesOfTheEqualChargesAndTheirNeutralPoint) {
+  EXPECT_PAGE_SAYS("EFIELD.HTM", "the two equal charges send out 11 lines each, none of them "
+                                 "along the axis into the point marked n, and the four equal "
+                                 "charges 10 each, none of them towards the centre");
+  EXPECT_PAGE_SAYS("EFIELD.HTM", "Field strength is minus the potential gradient");
+  const int G = 16; // the page's zoom at 100 %
+  struct TPreset {
+    std::vector<TPoint> Squares; // where the link puts its +1 charges, in grid squares
+    std::vector<std::vector<int>> Lost;
+  };
+  const TPreset Presets[] = {
+      {{{17, 20}, {23, 20}}, {{0}, {6}}}, // each loses the slot facing the other
+      // Each loses the two slots either side of the diagonal to the centre.
+      {{{17, 17}, {23, 17}, {17, 23}, {23, 23}}, {{1, 2}, {4, 5}, {10, 11}, {7, 8}}},
+  };
+  for (const TPreset &P : Presets) {
+    TFieldPlot F(G);
+    for (TPoint S : P.Squares) {
+      int X = S.X * G, Y = S.Y * G;
+      F.AddCharge(X, Y, 1);
+    }
+    TBitmap Pic(F.Width + 1, F.Height + 1);
+    F.PlotFieldLines(Pic.Canvas());
+    ASSERT_EQ(F.NeutralPoints.size(), 1u);
+    EXPECT_EQ(F.NeutralPoints[0], TPoint(20 * G, 20 * G));
+    size_t Shown = 0;
+    for (size_t I = 0; I < P.Squares.size(); ++I) {
+      EXPECT_EQ(SlotsWithoutLine(F, I), P.Lost[I]) << P.Squares.size() << " charges, " << I;
+      Shown += 12 - P.Lost[I].size();
+    }
+    EXPECT_EQ(F.Lines.size(), Shown);
+    // E = -dV/dr: every line runs downhill, the potential falling at each step.
+    for (const TPointArray &L : F.Lines)
+      for (size_t K = 1; K < L.size(); ++K)
+        ASSERT_LT(F.PotentialAt(L[K].X, L[K].Y), F.PotentialAt(L[K - 1].X, L[K - 1].Y));
+  }
 }
 
 // ---------------------------------------------------------------- oil drops
