@@ -424,6 +424,21 @@ TEST(PageFacts, ProjectileDotsCountTheFlightTime) {
   }
 }
 
+TEST(PageFacts, ProjectileGoesFurthestBelow45FromAHeight) {
+  EXPECT_PAGE_SAYS("PROJECTILE.HTM", "launched at 10 m/s from 10 m up, the projectile goes "
+                                     "furthest at 30&deg; (17.5 m, against 16.4 m at 45&deg;)");
+  // Where the green line lands, for every setting of the angle bar.
+  int Best = 0;
+  float Farthest = 0;
+  for (int Angle = 0; Angle <= 90; ++Angle) {
+    const float Range = PlotIdealPath(Angle, 10, 10).back().X;
+    if (Range > Farthest) Best = Angle, Farthest = Range;
+  }
+  EXPECT_EQ(Best, 30);
+  EXPECT_NEAR(Farthest, 17.5, 0.05);
+  EXPECT_NEAR(PlotIdealPath(45, 10, 10).back().X, 16.4, 0.05);
+}
+
 TEST(PageFacts, InductionCoilTurnsAsDrawn) {
   EXPECT_PAGE_SAYS("LENZ.HTM", "the picture draws 2n + 1 turns, so the coil has 3 turns at the "
                                "bar's left end and 61 at its right");
