@@ -21,6 +21,7 @@
 #include "sim/helix.h"
 #include "sim/lenz.h"
 #include "sim/magnetic_deflection.h"
+#include "sim/mass_spectrometer.h"
 #include "sim/oil_drops.h"
 #include "sim/planet_orbit.h"
 #include "sim/projectile.h"
@@ -437,6 +438,19 @@ TEST(PageFacts, ProjectileGoesFurthestBelow45FromAHeight) {
   EXPECT_EQ(Best, 30);
   EXPECT_NEAR(Farthest, 17.5, 0.05);
   EXPECT_NEAR(PlotIdealPath(45, 10, 10).back().X, 16.4, 0.05);
+}
+
+TEST(PageFacts, SpectrometerRadiusAsThePageWritesIt) {
+  EXPECT_PAGE_SAYS("MASS_SPECT.HTM", "r = (m &middot; exp(s/1000))&frac12; pixels");
+  for (int Mass : {1, 35, 190})
+    for (int S : {4500, 7000, 10500})
+      EXPECT_EQ(TMassSpectrometer::PathRadius(Mass, S),
+                Round(std::sqrt(Mass * std::exp(S / 1000.0))));
+  // The scroll bar runs from 4500 to 10500.
+  EXPECT_PAGE_SAYS("MASS_SPECT.HTM",
+                   "sweeps the detected mass smoothly from about 250 down to below 1");
+  EXPECT_NEAR(TMassSpectrometer::DetectedMass(4500), 250, 0.5);
+  EXPECT_LT(TMassSpectrometer::DetectedMass(10500), 1);
 }
 
 TEST(PageFacts, InductionCoilTurnsAsDrawn) {
