@@ -17,9 +17,11 @@
 #include "sim/bodies.h"
 #include "sim/conductor.h"
 #include "sim/electric_deflection.h"
+#include "sim/field_plot.h"
 #include "sim/helix.h"
 #include "sim/lenz.h"
 #include "sim/magnetic_deflection.h"
+#include "sim/mass_spectrometer.h"
 #include "sim/oil_drops.h"
 #include "sim/planet_orbit.h"
 #include "sim/projectile.h"
@@ -206,6 +208,61 @@ TEST(PageFacts, HelixIsDrawnAtThreePixelsAMillimetre) {
   EXPECT_NEAR(P.Radius / (Metres * 1000), 3, 0.01);
 }
 
+// ---------------------------------------------------------------- field lines
+
+// The slots of charge I (k * 30 degrees from +x, clockwise on the screen) from which no
+// stored line starts: the line traced from there ran into a neutral point and was dropped.
+std::vector<int> SlotsWithoutLine(const TFieldPlot &F, size_t I) {
+  const TFieldCharge &C = F.Charges[I];
+  std::vector<int> Lost;
+  for (int K = 0; K < 12; ++K) {
+    const TPoint Start(Round(C.X + std::cos(K * M_PI / 6) * (F.GridSize / 2)),
+                       Round(C.Y + std::sin(K * M_PI / 6) * (F.GridSize / 2)));
+    if (std::none_of(F.Lines.begin(), F.Lines.end(),
+                     [&](const TPointArray &L) { return L.front() == Start; }))
+      Lost.push_back(K);
+  }
+  return Lost;
+}
+
+TEST(PageFacts, FieldLinesOfTheEqualChargesAndTheirNeutralPoint) {
+  EXPECT_PAGE_SAYS("EFIELD.HTM", "the two equal charges send out 11 lines each, none of them "
+                                 "along the axis into the point marked n, and the four equal "
+                                 "charges 10 each, none of them towards the centre");
+  EXPECT_PAGE_SAYS("EFIELD.HTM", "Field strength is minus the potential gradient");
+  const int G = 16; // the page's zoom at 100 %
+  struct TPreset {
+    std::vector<TPoint> Squares; // where the link puts its +1 charges, in grid squares
+    std::vector<std::vector<int>> Lost;
+  };
+  const TPreset Presets[] = {
+      {{{17, 20}, {23, 20}}, {{0}, {6}}}, // each loses the slot facing the other
+      // Each loses the two slots either side of the diagonal to the centre.
+      {{{17, 17}, {23, 17}, {17, 23}, {23, 23}}, {{1, 2}, {4, 5}, {10, 11}, {7, 8}}},
+  };
+  for (const TPreset &P : Presets) {
+    TFieldPlot F(G);
+    for (TPoint S : P.Squares) {
+      int X = S.X * G, Y = S.Y * G;
+      F.AddCharge(X, Y, 1);
+    }
+    TBitmap Pic(F.Width + 1, F.Height + 1);
+    F.PlotFieldLines(Pic.Canvas());
+    ASSERT_EQ(F.NeutralPoints.size(), 1u);
+    EXPECT_EQ(F.NeutralPoints[0], TPoint(20 * G, 20 * G));
+    size_t Shown = 0;
+    for (size_t I = 0; I < P.Squares.size(); ++I) {
+      EXPECT_EQ(SlotsWithoutLine(F, I), P.Lost[I]) << P.Squares.size() << " charges, " << I;
+      Shown += 12 - P.Lost[I].size();
+    }
+    EXPECT_EQ(F.Lines.size(), Shown);
+    // E = -dV/dr: every line runs downhill, the potential falling at each step.
+    for (const TPointArray &L : F.Lines)
+      for (size_t K = 1; K < L.size(); ++K)
+        ASSERT_LT(F.PotentialAt(L[K].X, L[K].Y), F.PotentialAt(L[K - 1].X, L[K - 1].Y));
+  }
+}
+
 // ---------------------------------------------------------------- oil drops
 
 TEST(PageFacts, MillikanBalancingVoltagesAndScale) {
@@ -277,10 +334,10 @@ TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
   EXPECT_PAGE_SAYS("ORBIT.HTM", "one orbit takes 2&eth; = 6.28 time units");
   const double T1 = OrbitPeriod(1, 1);
   EXPECT_NEAR(T1, 6.28, 0.01);
-  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.8 times as long");
-  // 0.71 is the scroll bar's nearest to the circular speed 0.707: a slightly wider orbit
-  // whose period comes out 2.86 times as long.
-  EXPECT_NEAR(OrbitPeriod(2, 0.71) / T1, 2.83, 0.05);
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.83 times as long. The "
+                                "model gives a shade more, 2.86");
+  // 0.71 is the scroll bar's nearest to the circular speed 0.707: a slightly wider orbit.
+  EXPECT_NEAR(OrbitPeriod(2, 0.71) / T1, 2.86, 0.005);
   EXPECT_PAGE_SAYS("ORBIT.HTM", "about a third of a unit from its centre");
   double Closest = 0;
   OrbitPeriod(1, 0.7, &Closest);
@@ -296,23 +353,30 @@ TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
 
 TEST(PageFacts, OrbitEscapesFromTheSettingThePageNames) {
   EXPECT_PAGE_SAYS("ORBIT.HTM", "Increase Vy to 1.42 or more: the planet escapes");
-  EXPECT_PAGE_SAYS("ORBIT.HTM", "it out to about 167 units before it turns back");
-  EXPECT_PAGE_SAYS("ORBIT.HTM", "after some 770 times as long as the circle takes");
-  // 1.41 is still bound: the planet goes out and comes back across its start line.
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "it out to about 167 units before it turns back. It gets there "
+                                "after some 385 times as long as the circle takes, half the "
+                                "period of the ellipse");
+  // 1.41 is still bound: the planet goes out, turns back at the far end and comes back
+  // across its start line. Times in circle periods (2 pi).
   TPlanetOrbit Bound;
   ASSERT_TRUE(Bound.Start(1, 0, 0, 1.41));
   EXPECT_LT(Bound.Energy(), 0);
-  double Farthest = 0;
+  double Farthest = 0, TurnBack = 0;
   bool Out = false;
   while (Bound.Steps < 6000000) {
     const double PrevY = Bound.Y;
     ASSERT_TRUE(Bound.Step());
-    Farthest = std::max(Farthest, std::hypot(Bound.X, Bound.Y));
+    const double R = std::hypot(Bound.X, Bound.Y);
+    if (R > Farthest) {
+      Farthest = R;
+      TurnBack = Bound.Steps * TPlanetOrbit::Dt / (2 * M_PI);
+    }
     Out = Out || Bound.Y < 0;
     if (Out && PrevY < 0 && Bound.Y >= 0 && Bound.X > 0) break;
   }
-  EXPECT_NEAR(Farthest, 167, 1);
-  EXPECT_NEAR(Bound.Steps * TPlanetOrbit::Dt / (2 * M_PI), 770, 5);
+  EXPECT_NEAR(Farthest, 167, 0.5);
+  EXPECT_NEAR(TurnBack, 385, 1);
+  EXPECT_NEAR(Bound.Steps * TPlanetOrbit::Dt / (2 * M_PI), 2 * 385, 2);
   TPlanetOrbit Free;
   ASSERT_TRUE(Free.Start(1, 0, 0, 1.42));
   EXPECT_GT(Free.Energy(), 0);
@@ -359,6 +423,34 @@ TEST(PageFacts, ProjectileDotsCountTheFlightTime) {
     const double t = 0.1 * double(I);
     EXPECT_NEAR(Dots[I].Y, Vy * t - 4.905 * t * t, 1e-3) << I;
   }
+}
+
+TEST(PageFacts, ProjectileGoesFurthestBelow45FromAHeight) {
+  EXPECT_PAGE_SAYS("PROJECTILE.HTM", "launched at 10 m/s from 10 m up, the projectile goes "
+                                     "furthest at 30&deg; (17.5 m, against 16.4 m at 45&deg;)");
+  // Where the green line lands, for every setting of the angle bar.
+  int Best = 0;
+  float Farthest = 0;
+  for (int Angle = 0; Angle <= 90; ++Angle) {
+    const float Range = PlotIdealPath(Angle, 10, 10).back().X;
+    if (Range > Farthest) Best = Angle, Farthest = Range;
+  }
+  EXPECT_EQ(Best, 30);
+  EXPECT_NEAR(Farthest, 17.5, 0.05);
+  EXPECT_NEAR(PlotIdealPath(45, 10, 10).back().X, 16.4, 0.05);
+}
+
+TEST(PageFacts, SpectrometerRadiusAsThePageWritesIt) {
+  EXPECT_PAGE_SAYS("MASS_SPECT.HTM", "r = (m &middot; exp(s/1000))&frac12; pixels");
+  for (int Mass : {1, 35, 190})
+    for (int S : {4500, 7000, 10500})
+      EXPECT_EQ(TMassSpectrometer::PathRadius(Mass, S),
+                Round(std::sqrt(Mass * std::exp(S / 1000.0))));
+  // The scroll bar runs from 4500 to 10500.
+  EXPECT_PAGE_SAYS("MASS_SPECT.HTM",
+                   "sweeps the detected mass smoothly from about 250 down to below 1");
+  EXPECT_NEAR(TMassSpectrometer::DetectedMass(4500), 250, 0.5);
+  EXPECT_LT(TMassSpectrometer::DetectedMass(10500), 1);
 }
 
 TEST(PageFacts, InductionCoilTurnsAsDrawn) {
