@@ -1128,34 +1128,74 @@ def lenz():
     save_gif("lenz.gif", d)
 
 
+def circle_until_out(cx, cy, r, t0, box, step=math.pi / 180):
+    """A circle run clockwise on the screen from the angle t0 (from the centre's top) until
+    it leaves box (x0, y0, x1, y1); the last point is where it crosses the box's edge."""
+    x0, y0, x1, y1 = box
+
+    def at(t):
+        return cx + r * math.sin(t), cy - r * math.cos(t)
+
+    def inside(t):
+        x, y = at(t)
+        return x0 <= x <= x1 and y0 <= y <= y1
+
+    pts = [at(t0)]
+    t = t0
+    while t < t0 + 2 * math.pi:
+        if not inside(t + step):
+            lo, hi = t, t + step
+            for _ in range(40):
+                mid = (lo + hi) / 2
+                lo, hi = (mid, hi) if inside(mid) else (lo, mid)
+            pts.append(at(lo))
+            break
+        t += step
+        pts.append(at(t))
+    return pts
+
+
 def mass_spectrometer():
-    w, h = 300, 210
+    w, h = 300, 216
     d = Drawing(w, h)
-    fy1 = 194
-    d.rect(100, 10, 290, fy1, PALE, GREY)
-    paths = ((70, BLUE, "m\u2081"), (110, GREEN, "m\u2082"), (150, RED, "m\u2083"))
+    field = (100, 10, 290, 194)  # the chamber, its walls the field's edges
+    ex, ey = 100, 30  # the ions' slit in the chamber's wall
+    det = 250  # the detector's middle, in the floor
+    # Ions accelerated through one voltage: r = (1/B)(2mV/q)^1/2, so r grows as the root of
+    # m.  The heaviest lands on the detector: its circle, centred below the slit, passes
+    # through (det, floor).
+    floor = field[3]
+    r_heavy = ((det - ex) ** 2 + (floor - ey) ** 2) / (2 * (floor - ey))
+    masses = ((1, BLUE, "m_1", 138), (2, GREEN, "m_2", 152), (4, RED, "m_3", 152))
+    paths = []
+    for m, col, lab, ly in masses:
+        r = r_heavy * math.sqrt(m / masses[-1][0])
+        # Each ion runs on its circle until it leaves the field through a wall.
+        pts = circle_until_out(ex, ey + r, r, 0.0, field)
+        lx = ex + math.sqrt(r * r - (ly - ey - r) ** 2) + 6
+        paths.append((pts, col, lab, lx, ly))
+    d.rect(field[0], field[1], field[2], floor, PALE, GREY)
     # The field's dots leave room round each mass's label.
-    clear = [(100 + r + 2, 30 + r - 18, 100 + r + 20, 30 + r - 2) for r, _, _ in paths]
+    clear = [(lx - 3, ly - 13, lx + 27, ly + 15) for _, _, _, lx, ly in paths]
     for x in range(110, 290, 16):
-        for y in range(20, fy1, 16):
+        for y in range(20, floor, 16):
             if not any(a - 2 <= x <= c + 2 and b - 2 <= y <= e + 2 for a, b, c, e in clear):
                 d.circle(x, y, 1.2, "black", "black")
     d.rect(8, 22, 26, 38, RED, "black")
-    d.text(6, 52, "ions", 10)
+    d.text(6, 53, "ions", 13)
     for x in (44, 70):
         d.rect(x, 12, x + 4, 26)
         d.rect(x, 34, x + 4, 48)
-    d.text(40, 62, "V", 12, "black", FONT_ITALIC)
-    d.line(26, 30, 100, 30, BLUE, 2)
-    for r, col, lab in paths:
-        pts = [(100 + r * math.sin(t), 30 + r - r * math.cos(t)) for t in [k * math.pi / 60 for k in range(31)]]
+    d.text(40, 64, "V", 13, "black", FONT_ITALIC)
+    d.line(26, ey, ex, ey, BLUE, 2)
+    for pts, col, lab, lx, ly in paths:
         d.polyline(pts, col, 1.5)
-        d.text(100 + r + 5, 30 + r - 10, lab, 11, col, FONT_ITALIC)
-    d.rect(246, 180, 254, fy1, "#00c000", "black")
-    d.text(250, 203, "detector", 9, anchor="c")
-    d.text(6, 120, "r = mv/Bq", 12, "black", FONT_ITALIC)
-    d.text(6, 140, "heavier ions", 10)
-    d.text(6, 153, "bend less", 10)
+        d.text(lx, ly, lab, 16, col, FONT_ITALIC)
+    d.rect(det - 4, 180, det + 4, floor, "#00c000", "black")
+    d.text(det, 205, "detector", 13, anchor="c")
+    d.text(6, 116, "r = mv/Bq", 13, "black", FONT_ITALIC)
+    d.text(6, 140, "heavier ions", 13)
+    d.text(6, 156, "bend less", 13)
     save_gif("massspec.gif", d)
 
 
