@@ -1038,9 +1038,15 @@ def dc_motor():
     for y in (45, 65, 105, 125):
         d.arrow(62, y, 238, y, "#a0a0d0", 1, 6)
     cx, cy, r = 150, 85, 50
-    a = math.radians(20)
-    lx, ly = cx - r * math.cos(a), cy + r * math.sin(a)
-    rx, ry = cx + r * math.cos(a), cy - r * math.sin(a)
+    a = math.radians(20)  # the coil's plane from the field, turned anticlockwise
+
+    def turned(u, v):
+        # A point of the coil and its axle, u along the coil's plane and v across it (up
+        # when the plane lies along the field), turned with the coil; y down.
+        return u * math.cos(a) - v * math.sin(a), -u * math.sin(a) - v * math.cos(a)
+
+    lx, ly = (c + o for c, o in zip((cx, cy), turned(-r, 0)))
+    rx, ry = (c + o for c, o in zip((cx, cy), turned(r, 0)))
     d.line(lx, ly, rx, ry, "#b06000", 3)
     d.circle(lx, ly, 8, "white", "black")
     cross_symbol(d, lx, ly, 8)
@@ -1048,21 +1054,29 @@ def dc_motor():
     dot_symbol(d, rx, ry, 8)
     d.arrow(lx, ly + 10, lx, ly + 40, GREEN, 2, 7)
     d.arrow(rx, ry - 10, rx, ry - 40, GREEN, 2, 7)
-    d.text(lx + 6, ly + 38, "F", 12, GREEN, FONT_ITALIC)
-    d.text(rx + 6, ry - 36, "F", 12, GREEN, FONT_ITALIC)
+    d.text(lx + 6, ly + 38, "F", 13, GREEN, FONT_ITALIC)
+    d.text(rx + 6, ry - 36, "F", 13, GREEN, FONT_ITALIC)
     arc = [(cx + 64 * math.cos(t), cy - 64 * math.sin(t)) for t in [math.radians(100 + 3 * k) for k in range(21)]]
     d.polyline(arc, GREY, 1.5)
     d.arrow_head(arc[-1][0], arc[-1][1], math.atan2(arc[-1][1] - arc[-2][1], arc[-1][0] - arc[-2][0]), GREY, 8)
-    # Split ring, end on, with its two brushes.
+    # Split ring, end on, with its two brushes.  Each half is joined to one side of the
+    # coil, so the gaps lie across the coil's plane and turn with it: they pass the
+    # brushes when the coil stands square to the field.
     kx, ky = 150, 180
-    d.ellipse(kx, ky, 16, 16, "none", "#b08000", 5, 100, 260)
-    d.ellipse(kx, ky, 16, 16, "none", "#b08000", 5, 280, 440)
-    d.rect(108, 174, 128, 186, "#404040")
-    d.rect(172, 174, 192, 186, "#404040")
-    d.text(100, 200, "+", 12, RED, FONT_BOLD)
-    d.text(196, 200, "\u2212", 12, BLUE, FONT_BOLD)
-    d.text(200, 172, "split ring", 10)
-    d.text(8, 12, "Coil seen end on: forces on its two sides turn it", 10)
+    gx, gy = turned(0, 1)
+    gap = math.atan2(gy, gx)  # y down: clockwise on the screen
+    for g in (gap, gap + math.pi):
+        ts = [g + math.radians(8) + math.radians(164) * k / 24 for k in range(25)]
+        ring = [(kx + 18.5 * math.cos(t), ky + 18.5 * math.sin(t)) for t in ts]
+        ring += [(kx + 13.5 * math.cos(t), ky + 13.5 * math.sin(t)) for t in reversed(ts)]
+        d.polygon(ring, "#b08000")
+    # The brushes press on the ring.
+    d.rect(108, 174, kx - 18, 186, "#404040")
+    d.rect(kx + 18, 174, 192, 186, "#404040")
+    d.text(100, 200, "+", 13, RED, FONT_BOLD)
+    d.text(196, 200, "\u2212", 13, BLUE, FONT_BOLD)
+    d.text(200, 170, "split ring", 13)
+    d.text(8, 13, "Coil seen end on: the forces turn it", 13)
     save_gif("dcmotor.gif", d)
 
 
