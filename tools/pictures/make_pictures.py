@@ -140,20 +140,21 @@ def trace(fieldfn, x, y, step, stop, max_steps=4000):
 
 
 def coulomb():
-    d = Drawing(280, 100)
-    charge(d, 80, 55, 1)
-    charge(d, 200, 55, 1)
-    d.arrow(68, 55, 20, 55, RED, 2)
-    d.arrow(212, 55, 260, 55, RED, 2)
-    d.text(30, 42, "F", 13, RED, FONT_ITALIC, "c")
-    d.text(250, 42, "F", 13, RED, FONT_ITALIC, "c")
-    d.line(80, 80, 200, 80, GREY, 1)
-    d.line(80, 74, 80, 86, GREY)
-    d.line(200, 74, 200, 86, GREY)
-    d.text(140, 91, "r", 13, "black", FONT_ITALIC, "c")
-    d.text(80, 30, "Q\u2081", 13, "black", FONT_ITALIC, "c")
-    d.text(200, 30, "Q\u2082", 13, "black", FONT_ITALIC, "c")
-    d.text(140, 14, "F = Q\u2081Q\u2082 / 4\u03c0\u03b5\u2080r\u00b2", 12, "black", FONT_ITALIC, "c")
+    d = Drawing(280, 122)
+    cy = 72
+    charge(d, 80, cy, 1)
+    charge(d, 200, cy, 1)
+    d.arrow(68, cy, 20, cy, RED, 2)
+    d.arrow(212, cy, 260, cy, RED, 2)
+    d.text(30, cy - 15, "F", 15, RED, FONT_ITALIC, "c")
+    d.text(250, cy - 15, "F", 15, RED, FONT_ITALIC, "c")
+    d.line(80, cy + 25, 200, cy + 25, GREY, 1)
+    d.line(80, cy + 19, 80, cy + 31, GREY)
+    d.line(200, cy + 19, 200, cy + 31, GREY)
+    d.text(140, cy + 38, "r", 15, "black", FONT_ITALIC, "c")
+    d.text(80, cy - 28, "Q_1", 15, "black", FONT_ITALIC, "c")
+    d.text(200, cy - 28, "Q_2", 15, "black", FONT_ITALIC, "c")
+    d.text(140, 15, "F = Q_1Q_2 / 4\u03c0\u03b5_0r^2", 15, "black", FONT_ITALIC, "c")
     save_gif("coulomb.gif", d)
 
 
@@ -798,11 +799,12 @@ def lattice():
 # ---------------------------------------------------------------- gravitation
 
 def kepler(labels=True):
-    w, h = 300, 222
+    w, h = 300, 206
     d = Drawing(w, h)
-    a, e = 96, 0.6
+    # Small enough that the names of the orbit's ends fit beside it.
+    a, e = 84, 0.6
     b = a * math.sqrt(1 - e * e)
-    cx, cy = 148, 112
+    cx, cy = 145, 100
     sx = cx + a * e  # the sun at the right-hand focus
 
     def pos(E):
@@ -832,14 +834,14 @@ def kepler(labels=True):
     d.line(cx - a, ya - 4, cx - a, ya + 4, GREY)
     d.line(cx, ya - 4, cx, ya + 4, GREY)
     d.line(cx - a, ya, cx, ya, GREY)
-    d.text(cx - a / 2, ya + 10, "a", 12, "black", FONT_ITALIC, "c")
-    d.text(cx + 4, cy - b / 2, "b", 12, "black", FONT_ITALIC)
-    d.text(cx - a * e, cy + 22, "F\u2082", 10, GREY, anchor="c")
-    d.text(sx - 6, cy + 22, "Sun (F\u2081)", 10, anchor="e")
-    d.text(cx + a + 4, cy - 10, "perihelion", 9)
-    d.text(cx - a - 4, cy - 10, "aphelion", 9, anchor="e")
-    d.text(8, 12, "Equal times sweep equal areas (shaded)", 10)
-    d.text(w - 8, 212, "eccentricity e = 0.6", 10, GREY, anchor="e")
+    d.text(cx - a / 2, ya + 11, "a", 13, "black", FONT_ITALIC, "c")
+    d.text(cx + 4, cy - b / 2, "b", 13, "black", FONT_ITALIC)
+    d.text(cx - a * e, cy + 24, "F_2", 16, GREY, anchor="c")
+    d.text(sx - 6, cy + 24, "Sun (F_1)", 16, anchor="e")
+    d.text(cx + a + 3, cy - 10, "perihelion", 13)
+    d.text(cx - a - 3, cy - 10, "aphelion", 13, anchor="e")
+    d.text(6, 13, "Equal times sweep equal areas (shaded)", 13)
+    d.text(w - 6, ya + 13, "eccentricity e = 0.6", 13, GREY, anchor="e")
     save_bmp("kepler.bmp", d, 24)
     return d
 
