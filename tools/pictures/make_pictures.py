@@ -67,9 +67,10 @@ def save_jpeg(name, drawing, quality=80):
         pf.write_jpeg(os.path.join(OUT, name), ppm, quality)
 
 
-def charge(d, x, y, q, r=9):
+def charge(d, x, y, q, r=9, sign=True):
     d.circle(x, y, r, RED if q > 0 else BLUE, "black")
-    d.text(x, y, "+" if q > 0 else "\u2212", 13, "white", FONT_BOLD, "c", on_shape=True)
+    if sign:
+        d.text(x, y, "+" if q > 0 else "\u2212", 13, "white", FONT_BOLD, "c", on_shape=True)
 
 
 def arrow_clear(d, points, frac, clear_of, gap, colour, head=7, frame=None):
@@ -249,13 +250,14 @@ def dipole(labels=True):
     for pts, along in lines:
         d.polyline(pts, "black", 1)
         d.arrow_along(pts, 0.35 if along else 0.65, "black", 7)
-    charge(d, c - half, cy, 1)
-    charge(d, c + half, cy, -1)
+    # Without its labels the picture is shown too small for the signs: the colours tell.
+    charge(d, c - half, cy, 1, sign=labels)
+    charge(d, c + half, cy, -1, sign=labels)
     if labels:
         d.line(10, 208, 30, 208, "black")
-        d.text(34, 208, "field line", 10)
+        d.text(34, 208, "field line", 12)
         d.line(110, 208, 130, 208, GREEN, 1, (4, 3))
-        d.text(134, 208, "equipotential", 10, GREEN)
+        d.text(134, 208, "equipotential", 12, GREEN)
         save_gif("dipole.gif", d)
     return d
 
@@ -345,8 +347,8 @@ def potential_surface():
         b = int(80 + 175 * (1 - t))
         g = int(120 + 100 * (1 - abs(2 * t - 1)))
         d.polygon(pts, "#%02x%02x%02x" % (r, g, b), "#303030", 0.5)
-    d.text(10, 14, "Potential V = \u03a3 Q/4\u03c0\u03b5\u2080r of a dipole", 12)
-    d.text(10, 288, "peak: near +Q     pit: near \u2212Q     (cut off close to the charges)", 10, GREY)
+    d.text(10, 14, "Potential V = \u03a3 Q/4\u03c0\u03b5_0r of a dipole", 14)
+    d.text(10, 288, "peak: near +Q    pit: near \u2212Q    (cut off close to the charges)", 11, GREY)
     save_jpeg("potential.jpg", d, 78)
 
 
@@ -419,8 +421,8 @@ def coil_picture(name, loops, w, h, starts, step=1.0, popup=False, top=0, bottom
 
 def coil():
     d = coil_picture("coil.gif", [(0, 40, 1.0)], 280, 220, [4, 12, 20, 52, 68, 86], top=18, bottom=18)
-    d.text(8, 9, "one turn, cut through its centre", 10)
-    d.text(8, 211, "current out of page (top), into page (bottom)", 10, RED)
+    d.text(6, 9, "one turn, cut through its centre", 12)
+    d.text(6, 211, "current out of page (top), into it (bottom)", 12, RED)
     save_gif("coil.gif", d)
 
 
@@ -429,7 +431,7 @@ def solenoid():
     d = coil_picture("solenoid.gif", loops, 420, 260, [3, 8, 13, 18, 23], 1.5, popup=True,
                      top=20, bottom=18)
     d.text(8, 10, "Field of a short solenoid: 8 turns, cut along the axis", 11)
-    d.text(8, 251, "Inside, B is nearly uniform; outside it is weak and spreads out.", 10)
+    d.text(6, 251, "Inside, B is nearly uniform; outside it is weak and spreads out.", 11)
     save_gif("solenoid.gif", d)
 
 
@@ -445,7 +447,7 @@ def plates():
     for x in range(75, x1, 25):
         d.arrow(x, top + 2, x, bot - 2, "#e08080", 1, 6)
     d.rect(8, mid - 6, 40, mid + 6, "yellow", "black")
-    d.text(8, mid + 18, "gun", 10)
+    d.text(8, mid + 20, "gun", 13)
     # y = a x^2 with a chosen so the beam leaves near the upper plate; deflection towards +.
     a = 26.0 / (x1 - x0) ** 2
     pts = [(40, mid), (x0, mid)]
@@ -465,12 +467,12 @@ def plates():
     d.line(30, bot, 50, bot, GREY)
     d.arrow(40, mid - 10, 40, top, GREY, 1, 5)
     d.arrow(40, mid + 14, 40, bot, GREY, 1, 5)
-    d.text(28, top + 12, "d", 12, "black", FONT_ITALIC)
-    d.text(150, 16, "parabola between the plates, straight beyond", 10, "black", anchor="c")
+    d.text(27, top + 12, "d", 13, "black", FONT_ITALIC)
+    d.text(150, 16, "parabola inside, straight line beyond", 13, "black", anchor="c")
     # Dimension line of the deflection y where the beam leaves the plates.
     d.arrow(x1, mid - 1, x1, mid - a * (x1 - x0) ** 2 + 1, GREY, 1, 5)
     d.arrow(x1, mid - a * (x1 - x0) ** 2 + 1, x1, mid - 1, GREY, 1, 5)
-    d.text(x1 + 6, mid - 14, "y", 12, "black", FONT_ITALIC)
+    d.text(x1 + 6, mid - 14, "y", 13, "black", FONT_ITALIC)
     save_gif("plates.gif", d)
 
 
@@ -481,7 +483,9 @@ def circle_path(labels=True):
     d.rect(fx0, 5, w - 5, h - 5, PALE, GREY)
     for x in range(fx0 + 10, w - 5, 18):
         for y in range(14, h - 5, 18):
-            d.circle(x, y, 1.3, "black", "black")
+            # The field's dots leave room for its label in the corner.
+            if not (labels and x > 150 and y > h - 28):
+                d.circle(x, y, 1.3, "black", "black")
     r = 80
     ex, ey = fx0, 170
     cx, cy = fx0, ey - r
@@ -501,7 +505,7 @@ def circle_path(labels=True):
         d.text(px - 10, py - 22, "F", 13, RED, FONT_ITALIC)
         d.text(cx + 34, cy - 14, "r", 13, "black", FONT_ITALIC)
         d.text(14, ey - 12, "v", 13, BLUE, FONT_ITALIC)
-        d.text(w - 12, h - 16, "B out of page", 10, "black", anchor="e")
+        d.text(w - 12, h - 16, "B out of page", 11, "black", anchor="e")
         save_gif("circle.gif", d)
     return d
 
@@ -598,15 +602,15 @@ def helix():
     sx, sy = proj(0, -k * r, r)
     d.arrow(x0, y0, ax, ay, GREEN, 2, 7)
     d.arrow(x0, y0, sx, sy, GREEN, 2, 7)
-    d.text(x0 - 5, y0, "v cos \u03b8", 11, GREEN, FONT_ITALIC, "e")
-    d.text(sx - 9, sy - 8, "v sin \u03b8", 11, GREEN, FONT_ITALIC, "e")
+    d.text(x0 - 5, y0, "v cos \u03b8", 13, GREEN, FONT_ITALIC, "e")
+    d.text(sx - 9, sy - 8, "v sin \u03b8", 13, GREEN, FONT_ITALIC, "e")
     # The pitch: two points a turn apart, at the near side, marked below the helix.
     p1, p2 = proj(pitch, -r - 12, r), proj(2 * pitch, -r - 12, r)
     d.line(p1[0], p1[1], p2[0], p2[1], GREY)
     for px, py in (p1, p2):
         d.line(px, py - 6, px, py + 6, GREY)
-    d.text((p1[0] + p2[0]) / 2, p1[1] + 12, "pitch p", 10, "black", FONT_ITALIC, "c")
-    d.text(8, 12, "path of an electron entering at angle \u03b8 to B", 10)
+    d.text((p1[0] + p2[0]) / 2, p1[1] + 13, "pitch p", 13, "black", FONT_ITALIC, "c")
+    d.text(6, 13, "path of an electron entering at angle \u03b8 to B", 13)
     save_gif("helix.gif", d)
 
 
@@ -627,14 +631,14 @@ def millikan():
     d.text(270, 99, "V", 12, "black", FONT_ITALIC, "c")
     d.line(125, 20, 125, 40, GREY)
     d.polygon([(115, 8), (135, 8), (127, 22), (123, 22)], "#e0e0e0", "black")
-    d.text(140, 12, "oil spray", 10, GREY)
+    d.text(140, 12, "oil spray", 12, GREY)
     cx, cy = 130, 98
     d.circle(cx, cy, 7, "#ffd040", "black")
-    d.text(cx, cy, "\u2212", 10, "black", FONT_BOLD, "c", on_shape=True)
+    d.text(cx, cy, "\u2212", 12, "black", FONT_BOLD, "c", on_shape=True)
     d.arrow(cx, cy - 8, cx, cy - 44, RED, 2)
-    d.text(cx + 6, cy - 38, "QE = QV/d", 11, RED, FONT_ITALIC)
+    d.text(cx + 6, cy - 38, "QE = QV/d", 12, RED, FONT_ITALIC)
     d.arrow(cx, cy + 8, cx, cy + 44, BLUE, 2)
-    d.text(cx + 6, cy + 38, "mg", 11, BLUE, FONT_ITALIC)
+    d.text(cx + 6, cy + 38, "mg", 12, BLUE, FONT_ITALIC)
     # The microscope sees the drop by the light it scatters, at an angle to the beam; the
     # beam itself goes on past the objective, so the drops shine on a dark field.
     def at(a, r, v=0):
@@ -643,14 +647,14 @@ def millikan():
 
     lamp, scope = 160, 20  # directions from the drop, degrees clockwise from +x
     d.polygon([at(lamp, 128, -8), at(lamp, 104, -14), at(lamp, 104, 14), at(lamp, 128, 8)], "#404040", "black")
-    d.text(6, 114, "lamp", 10)
+    d.text(6, 112, "lamp", 12)
     d.arrow(*at(lamp, 102), *at(lamp, 10), "#e0c000", 1, 6)
     d.arrow(*at(lamp - 180, 10), *at(lamp - 180, 60), "#e0c000", 1, 6)
     d.line(*at(scope, 10), *at(scope, 49), GREY, 1, (2, 2))
     d.polygon([at(scope, 50, -9), at(scope, 92, -9), at(scope, 92, 9), at(scope, 50, 9)], "#606060", "black")
-    d.text(160, 98, "microscope", 10)
+    d.text(158, 98, "microscope", 12)
     d.text(46, 175, "balanced drop:  mg = QV/d", 12, "black", FONT_ITALIC)
-    d.text(46, 192, "separation d between the plates", 10, GREY)
+    d.text(46, 192, "separation d between the plates", 12, GREY)
     save_jpeg("millikan.jpg", d, 80)
 
 
@@ -688,7 +692,7 @@ def rutherford():
     d.line(0, ny - 30, 80, ny - 30, GREY, 1, (2, 2))
     d.arrow(40, ny - 2, 40, ny - 28, "black", 1, 5)
     d.arrow(40, ny - 28, 40, ny - 2, "black", 1, 5)
-    d.text(46, ny - 19, "b", 12, "black", FONT_ITALIC)
+    d.text(46, ny - 21, "b", 13, "black", FONT_ITALIC)
     # Outgoing asymptote and angle theta.
     ex, ey = main[-1]
     px, py = main[-40]
@@ -699,26 +703,27 @@ def rutherford():
     d.polyline(arc, "black", 1)
     d.text(nx + 46, ny - 12, "\u03b8", 13, "black", FONT_ITALIC)
     d.circle(nx, ny, 5, "#ffd000", "black")
-    d.text(nx - 8, ny + 16, "nucleus", 10)
-    d.text(8, 14, "alpha tracks past a nucleus; impact parameter b", 10)
-    d.text(8, 190, "smaller b, larger deflection:  tan(\u03b8/2) = d/2b", 10, "black", FONT_ITALIC)
+    d.text(nx - 8, ny + 17, "nucleus", 13)
+    d.text(6, 14, "alpha tracks; b is the impact parameter", 13)
+    d.text(6, 189, "smaller b, larger deflection:  tan(\u03b8/2) = d/2b", 13, "black", FONT_ITALIC)
     save_gif("rutherford.gif", d)
 
 
 def gold_foil():
     """Pop-up, 8-bit BMP: the scattering experiment as a whole."""
-    w, h = 380, 240
+    w, h = 380, 248
     d = Drawing(w, h, popup=True)
     d.rect(10, 105, 50, 135, "#808080", "black")
-    d.text(12, 150, "alpha", 10)
-    d.text(12, 162, "source", 10)
+    d.text(12, 149, "alpha", 11)
+    d.text(12, 163, "source", 11)
     d.rect(60, 100, 66, 116, "#404040")
     d.rect(60, 124, 66, 140, "#404040")
     d.line(190, 40, 190, 200, "#c09000", 3)
-    d.text(186, 50, "thin gold foil", 10, anchor="e")
+    d.text(186, 50, "thin gold foil", 11, anchor="e")
     fx, fy, rx, ry = 190, 120, 150, 92  # the foil's middle; the screen's half-axes round it
     d.ellipse(fx, fy, rx, ry, "none", "#40a040", 2, 200, 520)
-    d.text(190, 232, "zinc sulphide screen with microscope, turned round the foil", 9, GREEN, anchor="c")
+    d.text(190, 224, "zinc sulphide screen with microscope,", 11, GREEN, anchor="c")
+    d.text(190, 238, "turned round the foil", 11, GREEN, anchor="c")
 
     def scattered(y0, b, up):
         # Rutherford: tan(theta/2) = d/2b, b the impact parameter in units of the head-on
@@ -741,10 +746,10 @@ def gold_foil():
     scattered(fy - 2, 2.8, True)
     scattered(fy + 2, 1.15, False)
     scattered(fy, 0.16, True)
-    d.text(270, 103, "a few", 9)
-    d.text(118, 88, "very few", 9, anchor="e")
-    d.text(230, 140, "most pass", 9)
-    d.text(230, 151, "almost straight", 9)
+    d.text(270, 103, "a few", 11)
+    d.text(118, 88, "very few", 11, anchor="e")
+    d.text(230, 140, "most pass", 11)
+    d.text(230, 153, "almost straight", 11)
     d.text(8, 14, "Alpha scattering by a gold foil", 12, "black", FONT_BOLD)
     save_bmp("goldfoil.bmp", d, 8)
 
@@ -792,7 +797,7 @@ def lattice():
             if not (-10 < p[0] < w + 10 and -10 < p[1] < h + 10):
                 break
         d.polyline(pts, colours[n], 1.5)
-    d.text(6, h - 10, "tracks from five starting heights", 10)
+    d.text(6, h - 10, "tracks from five starting heights", 11)
     save_bmp("lattice.bmp", d, 8)
 
 
@@ -870,7 +875,7 @@ def orbit_animation():
         v = math.sqrt(2 / r - 1 / a) / math.sqrt(2 / (a * (1 - e)) - 1 / a)
         # The speed bar stands up in the corner the orbit leaves free.
         d.rect(4, 134 - 96 * v, 10, 134, "#d00000", "none")
-        d.text(2, 143, "speed", 9, "black")
+        d.text(2, 143, "speed", 11, "black")
         d.circle(px, py, 4, "#0040ff", "black")
         check_labels("orbit.gif", d)
         frames.append(d.render(antialias=False))
@@ -899,10 +904,10 @@ def binary():
     d.line(cmx - 5, cmy, cmx + 5, cmy)
     d.line(cmx, cmy - 5, cmx, cmy + 5)
     # The centre of mass lies inside the smaller orbit: label it outside, with a leader.
-    d.line(cmx + 4, cmy + 4, 196, 166, GREY)
-    d.text(190, 174, "centre of mass", 9)
-    d.text(8, 12, "Two bodies, masses 2 : 1, about their centre of mass", 10)
-    d.text(8, 192, "the heavier body moves on the smaller ellipse", 10, GREY)
+    d.line(cmx + 4, cmy + 4, 184, 164, GREY)
+    d.text(178, 173, "centre of mass", 12)
+    d.text(6, 13, "Masses 2 : 1 round their centre of mass", 12)
+    d.text(6, 190, "the heavier body has the smaller ellipse", 12, GREY)
     save_gif("binary.gif", d)
 
 
@@ -912,14 +917,14 @@ def projectile():
     ox, oy, sc = 36, 160, 11.0  # pixels per metre
     d.arrow(ox, oy, w - 8, oy, "black", 1, 6)
     d.arrow(ox, oy, ox, 8, "black", 1, 6)
-    d.text(w - 8, oy - 10, "x / m", 10, anchor="e")
-    d.text(ox + 6, 14, "y / m", 10)
+    d.text(w - 8, oy - 11, "x / m", 13, anchor="e")
+    d.text(ox + 7, 14, "y / m", 13)
     for m in range(0, 23, 5):
         d.line(ox + m * sc, oy, ox + m * sc, oy + 4)
-        d.text(ox + m * sc, oy + 14, str(m), 9, anchor="c")
+        d.text(ox + m * sc, oy + 15, str(m), 13, anchor="c")
     for m in range(0, 13, 5):
         d.line(ox - 4, oy - m * sc, ox, oy - m * sc)
-        d.text(ox - 6, oy - m * sc, str(m), 9, anchor="e")
+        d.text(ox - 6, oy - m * sc, str(m), 13, anchor="e")
     g, v, ang, h0, k = 9.81, 12.0, math.radians(45), 3.0, 0.4
     vx, vy = v * math.cos(ang), v * math.sin(ang)
     T = (vy + math.sqrt(vy * vy + 2 * g * h0)) / g
@@ -938,18 +943,19 @@ def projectile():
         n += 1
         if n % 10 == 0 and y >= 0:
             d.circle(ox + sc * x, oy - sc * y, 2.2, RED, RED)
-    d.line(150, 22, 170, 22, GREEN, 2)
-    d.text(174, 22, "no drag", 10, GREEN)
-    d.circle(160, 38, 2.2, RED, RED)
-    d.text(174, 38, "drag k = 0.4 s\u207b\u00b9", 10, RED)
-    d.text(150, 56, "12 m/s at 45\u00b0 from 3 m", 10, GREY)
+    d.line(108, 18, 128, 18, GREEN, 2)
+    # Both entries at the size the unit's exponent needs.
+    d.text(134, 18, "no drag", 16, GREEN)
+    d.circle(118, 41, 2.2, RED, RED)
+    d.text(134, 41, "drag k = 0.4 s^{\u22121}", 16, RED)
+    d.text(108, 62, "12 m/s at 45\u00b0 from 3 m", 13, GREY)
     save_gif("projectile.gif", d)
 
 
 # ---------------------------------------------------------------- e/m
 
 def thomson():
-    w, h = 300, 196
+    w, h = 300, 198
     d = Drawing(w, h)
     # Plates 125 long and 100 apart; the field symbols stand one to a 25-pixel square of
     # the whole space between them, in rows clear of the beam.
@@ -957,7 +963,7 @@ def thomson():
     mid = (pt + pb) / 2
     cell = 25
     d.rect(10, mid - 10, 50, mid + 10, "#c0c0c0", "black")
-    d.text(12, mid + 22, "gun", 10)
+    d.text(14, mid + 22, "gun", 13)
     d.rect(px0, pt - 6, px1, pt, "#c0c0c0", "black")
     d.rect(px0, pb, px1, pb + 6, "#c0c0c0", "black")
     d.text(px1 + 4, pt - 2, "+", 13, RED, FONT_BOLD)
@@ -972,8 +978,8 @@ def thomson():
     screen = 280
     d.line(50, mid, screen, mid, BLUE, 2)
     d.line(screen, 26, screen, 168, "#40a040", 3)
-    d.text(screen - 12, 180, "screen", 10, anchor="c")
-    d.text(px0 + 22, 160, "E down, B into page", 10)
+    d.text(screen - 14, 184, "screen", 13, anchor="c")
+    d.text(px0 - 10, 163, "E down, B into page", 13)
     # The two forces on one electron, between the second and third columns; their labels
     # in the gaps between the rows.  Picture axes: x right, y down, z into the page.
     q, e_field, b_field, v = -1.0, (0.0, 1.0, 0.0), (0.0, 0.0, 1.0), (1.0, 0.0, 0.0)
@@ -985,8 +991,8 @@ def thomson():
     for f, colour, label in ((f_e, RED, "eE"), (f_b, GREEN, "Bev")):
         sign = 1 if f > 0 else -1
         d.arrow(fx, mid + 2 * sign, fx, mid + 28 * sign, colour, 2, 6)
-        d.text(fx + 5, mid + cell * sign, label, 10, colour, FONT_ITALIC)
-    d.text(8, 14, "Balanced: eE = Bev, so v = E/B; the beam goes straight", 10)
+        d.text(fx + 5, mid + cell * sign, label, 13, colour, FONT_ITALIC)
+    d.text(8, 14, "Balanced: eE = Bev, so v = E/B", 13)
     save_gif("thomson.gif", d)
 
 
@@ -1009,9 +1015,9 @@ def bil():
     d.polyline(arc, "black", 1)
     d.text(cx + 52 * math.cos(th / 2), cy - 52 * math.sin(th / 2), "\u03b8", 12, "black", FONT_ITALIC, "c")
     cross_symbol(d, cx - 30, cy - 36, 8, GREEN)
-    d.text(cx - 92, cy - 60, "F into page", 10, GREEN)
+    d.text(cx - 92, cy - 60, "F into page", 12, GREEN)
     # A capital L, as the pages write it: in a sans-serif face a plain l is read as a capital I.
-    d.text(8, 172, "F = BIL sin \u03b8  (L: length of wire in the field)", 10, "black", FONT_ITALIC)
+    d.text(6, 171, "F = BIL sin \u03b8  (L: length of wire in the field)", 12, "black", FONT_ITALIC)
     save_gif("bil.gif", d)
 
 
@@ -1088,8 +1094,8 @@ def emf_curve():
     ox, oy, sx, sy = 30, 95, 0.62, 45
     d.arrow(ox, oy, w - 8, oy, "black", 1, 6)
     d.arrow(ox, 150, ox, 20, "black", 1, 6)
-    d.text(ox + 4, 18, "e.m.f.", 10)
-    d.text(w - 4, oy - 12, "angle", 10, anchor="e")
+    d.text(ox + 5, 16, "e.m.f.", 13)
+    d.text(w - 4, oy - 13, "angle", 13, anchor="e")
     pts = [(ox + sx * t, oy - sy * math.sin(math.radians(t))) for t in range(0, 361, 3)]
     d.polyline(pts, RED, 2)
     for t in (0, 90, 180, 270, 360):
@@ -1097,19 +1103,19 @@ def emf_curve():
         d.line(x, oy - 2, x, oy + 2)
         # Where the curve crosses the axis the label goes in the quarter it leaves free.
         if t == 0:
-            d.text(x - 3, oy + 10, "0\u00b0", 9, anchor="e")
+            d.text(x - 3, oy + 11, "0\u00b0", 13, anchor="e")
         elif t == 180:
-            d.text(x - 3, oy + 10, "180\u00b0", 9, anchor="e")
+            d.text(x - 3, oy + 11, "180\u00b0", 13, anchor="e")
         elif t == 360:
-            d.text(x - 3, oy - 10, "360\u00b0", 9, anchor="e")
+            d.text(x - 3, oy - 11, "360\u00b0", 13, anchor="e")
         else:
-            d.text(x, oy + 12 if t == 90 else oy - 10, "%d\u00b0" % t, 9, anchor="c")
+            d.text(x, oy + 13 if t == 90 else oy - 12, "%d\u00b0" % t, 13, anchor="c")
         # The coil seen end on: at 0 degrees its plane is square to the field (horizontal).
         a = math.radians(t + 90)
         d.line(x - 10 * math.cos(a), 150 + 10 * math.sin(a), x + 10 * math.cos(a), 150 - 10 * math.sin(a), "#b06000", 3)
     d.arrow(w - 34, 150, w - 6, 150, "#8080c0", 1, 5)
-    d.text(w - 20, 162, "B", 10, BLUE, FONT_ITALIC, "c")
-    d.text(ox + 10, 40, "E = BAN\u03c9 sin \u03c9t", 11, "black", FONT_ITALIC)
+    d.text(w - 20, 162, "B", 13, BLUE, FONT_ITALIC, "c")
+    d.text(ox + 12, 40, "E = BAN\u03c9 sin \u03c9t", 13, "black", FONT_ITALIC)
     save_gif("emf.gif", d)
 
 
@@ -1130,17 +1136,17 @@ def lenz():
         d.ellipse(140, y, 50, 9, "none", "#d8b890", 1, 180, 360)
     d.arrow(120, 139, 150, 139, RED, 2, 7)
     d.text(84, 139, "I", 13, RED, FONT_ITALIC, "e")
-    d.text(200, 130, "induced N", 10, RED)
-    d.text(200, 143, "pole on top", 10, RED)
+    d.text(200, 129, "induced N", 12, RED)
+    d.text(200, 144, "pole on top", 12, RED)
     d.line(90, 186, 60, 210, "#b06000", 2)
     d.line(190, 186, 220, 210, "#b06000", 2)
     d.circle(140, 214, 12, "white", "black")
-    d.text(140, 214, "G", 11, "black", FONT_BOLD, "c", on_shape=True)
+    d.text(140, 214, "G", 12, "black", FONT_BOLD, "c", on_shape=True)
     d.line(60, 210, 128, 214, "#b06000", 2)
     d.line(220, 210, 152, 214, "#b06000", 2)
-    d.text(8, 12, "The coil opposes", 10)
-    d.text(8, 25, "the approaching", 10)
-    d.text(8, 38, "N pole.", 10)
+    d.text(6, 12, "The coil opposes", 12)
+    d.text(6, 27, "the approaching", 12)
+    d.text(6, 42, "N pole.", 12)
     save_gif("lenz.gif", d)
 
 
