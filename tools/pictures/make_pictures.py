@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Draws every picture of the text pages into HTML/images/.
 
-Run from anywhere:  python3 tools/pictures/make_pictures.py
+Run from anywhere:  python3 tools/pictures/make_pictures.py [function names]
 Needs ImageMagick's convert (drawing) and cjpeg (JPEG files).
 
 Curves that show physics (field lines, paths, orbits) are computed here
 from the laws they illustrate, not sketched by hand.  Every label is checked
-to stand clear of all other drawing and of the other labels; the script
-stops, naming them, if one does not.
+to stand clear of all other drawing and of the other labels, and to be no
+smaller, as its page shows it, than the page's own subscripts; the script
+stops, naming them, if one is not.
 """
 
 import math
 import os
+import re
 import sys
 import tempfile
 
@@ -37,7 +39,57 @@ GREY = "#808080"
 PALE = "#fff8d0"
 
 
-# Labels that sit on drawing, found while saving; main() refuses to finish with any.
+# The smallest text a page shows at the text pane's default size, in pixels: a <SUB> or
+# <SUP> in body text.  The main window starts the pane at 10 point; a script run takes 3/4
+# of its size in twelfths, a run's points are base x twelfths / 12 and its pixels points x
+# 96 / 72, each by MulDiv (halves away from zero): 10 point, 8 point, 11 pixels.  At one
+# em DejaVu Sans is a little larger than Arial, so a label this size is no smaller.
+PANE_POINTS = 10
+
+
+def mul_div(a, b, c):
+    q, r = divmod(a * b, c)
+    return q + (1 if 2 * r >= c else 0)
+
+
+SMALLEST_TEXT = mul_div(mul_div(PANE_POINTS, mul_div(12, 3, 4), 12), 96, 72)
+
+PAGES = os.path.join(OUT, "..")
+_SHOWN = {}
+
+
+def page_sizes(name):
+    """[(WIDTH, HEIGHT)] of every IMG of the pages that shows the picture (None where the
+    tag gives no size; a percentage is of the narrowest pane)."""
+    if not _SHOWN:
+        for page in sorted(os.listdir(PAGES)):
+            if not page.lower().endswith((".htm", ".html")):
+                continue
+            with open(os.path.join(PAGES, page), encoding="latin-1") as f:
+                for tag in re.findall(r"<IMG\b[^>]*>", f.read(), re.I):
+                    attrs = dict((k.upper(), v.strip("\"'")) for k, v in
+                                 re.findall(r"(\w+)\s*=\s*(\"[^\"]*\"|'[^']*'|[^\s>]+)", tag))
+                    size = []
+                    for k in ("WIDTH", "HEIGHT"):
+                        v = attrs.get(k, "")
+                        size.append(PAGE_WIDTH * int(v[:-1]) / 100 if re.fullmatch(r"\d+%", v) else
+                                    int(v) if v.isdigit() else None)
+                    src = attrs.get("SRC", "").replace("\\", "/").split("/")[-1].lower()
+                    _SHOWN.setdefault(src, []).append(tuple(size))
+    return _SHOWN.get(name.lower(), [])
+
+
+def shown_scale(name, drawing):
+    """How much smaller than drawn a picture is seen: the script's own shrinking to the
+    page's width, then the smallest of the pages' IMG sizes.  Pop-ups show it as stored."""
+    scale = min(1.0, drawing.max_width / drawing.w) if drawing.max_width else 1.0
+    w, h = drawing.w * scale, drawing.h * scale
+    shown = [scale * min(v / s for v, s in ((sw, w), (sh, h)) if v)
+             for sw, sh in page_sizes(name) if sw or sh]
+    return min(shown + [scale])
+
+
+# Labels that fail the checks, found while saving; main() refuses to finish with any.
 CLASHES = []
 
 
@@ -46,6 +98,13 @@ def check_labels(name, drawing):
         where = ("outside the picture" if pixels == -1 else "at the picture's edge" if pixels == -2 else
                  "on another label" if pixels == 0 else "on drawing (%d px)" % pixels)
         CLASHES.append("%s: label %r %s" % (name, label, where))
+    scale = shown_scale(name, drawing)
+    for label, size, script_chars in drawing.texts:
+        if script_chars:
+            CLASHES.append("%s: label %r holds a script character: write it _x or ^x" % (name, label))
+        elif size * scale < SMALLEST_TEXT:
+            CLASHES.append("%s: label %r is %.1f pixels as shown, under the page's %d" %
+                           (name, label, size * scale, SMALLEST_TEXT))
 
 
 def save_gif(name, drawing, colours=64):
@@ -517,6 +576,7 @@ def b_symbols():
     d.text(32, 22, "B out of page", 11)
     cross_symbol(d, 130, 22, 9)
     d.text(146, 22, "B into page", 11)
+    check_labels("bsymbols.gif", d)
     pic = d.render(antialias=False)
     pf.write_gif(os.path.join(OUT, "bsymbols.gif"), [pic], transparent=b"\xff\xff\xff")
 
@@ -1242,17 +1302,20 @@ def index_banner():
         pf.write_jpeg(os.path.join(OUT, "banner.jpg"), ppm, 75)
 
 
-def main():
+def main(names):
+    """names: draw only these pictures (their functions' names); all when empty."""
     os.makedirs(OUT, exist_ok=True)
     for job in (coulomb, dipole, potential_surface, coil, solenoid, plates, circle_path, b_symbols,
                 helix, millikan, rutherford, gold_foil, lattice, kepler, orbit_animation, binary,
                 projectile, thomson, bil, fleming, dc_motor, emf_curve, lenz, mass_spectrometer,
                 index_banner):
+        if names and job.__name__ not in names:
+            continue
         job()
         print("drew", job.__name__)
     if CLASHES:
-        sys.exit("labels on drawing:\n  " + "\n  ".join(CLASHES))
+        sys.exit("labels refused:\n  " + "\n  ".join(CLASHES))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])
