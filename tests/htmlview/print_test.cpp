@@ -507,10 +507,14 @@ TEST_F(PanePrint, PrintedPagesMatchThePreviewPageByPage) {
     EXPECT_NEAR(First(A), First(B), 2);
     EXPECT_NEAR(Last(A), Last(B), 2);
     // Lines of text at the same heights, and ink of the same order (the preview's text is
-    // hinted to whole pixels, the rasterised PDF's smoothed, so the shades differ).
+    // hinted to whole pixels, the rasterised PDF's smoothed, so the shades differ and a
+    // line's edge may fall a row apart: a page of more lines must not count that as a move).
+    auto InkNear = [](const std::vector<int> &R, size_t Y) {
+      return R[Y] > 0 || (Y > 0 && R[Y - 1] > 0) || (Y + 1 < R.size() && R[Y + 1] > 0);
+    };
     int Agree = 0, InkA = 0, InkB = 0;
     for (size_t Y = 0; Y < A.size(); ++Y) {
-      Agree += (A[Y] > 0) == (B[Y] > 0);
+      Agree += A[Y] > 0 ? InkNear(B, Y) : B[Y] > 0 ? InkNear(A, Y) : true;
       InkA += A[Y];
       InkB += B[Y];
     }
