@@ -6,6 +6,7 @@ Greek letters the diagrams label their quantities with.
 
 import math
 import os
+import re
 import subprocess
 import tempfile
 
@@ -20,6 +21,63 @@ def _q(text):
     return "'" + text.replace("\\", "\\\\").replace("'", "\\'") + "'"
 
 
+NORMAL, SUB, SUP = 0, 1, 2
+# A script is four fifths of its label, as the pane's are at its default size (8 point
+# scripts in 10 point text).
+SCRIPT = 4 / 5
+# Characters that are scripts in themselves; drawn at some fraction of the label's size,
+# which a size check cannot see.
+SCRIPT_CHARS = set("\u00b2\u00b3\u00b9") | {chr(c) for c in range(0x2070, 0x20a0)}
+
+
+def script_size(size):
+    return round(size * SCRIPT)
+
+
+def split_scripts(s):
+    """[(text, NORMAL / SUB / SUP)] of a label written with _x, _{xy}, ^x and ^{xy}."""
+    parts = []
+    i = 0
+    while i < len(s):
+        kind = {"_": SUB, "^": SUP}.get(s[i], NORMAL)
+        if kind == NORMAL:
+            j = i
+            while j < len(s) and s[j] not in "_^":
+                j += 1
+            parts.append((s[i:j], NORMAL))
+            i = j
+            continue
+        if s[i + 1:i + 2] == "{":
+            end = s.find("}", i + 2)
+            if end < 0:
+                raise ValueError("%r: a script's { has no }" % s)
+            parts.append((s[i + 2:end], kind))
+            i = end + 1
+        elif i + 1 < len(s):
+            parts.append((s[i + 1], kind))
+            i += 2
+        else:
+            raise ValueError("%r ends in a script mark" % s)
+    return [p for p in parts if p[0]]
+
+
+_METRICS = {}
+
+
+def metrics(font, size, s):
+    """(advance, ascent, descent) of s as convert draws it; descent is negative."""
+    key = (font, size, s)
+    if key not in _METRICS:
+        args = ["convert", "-debug", "annotate", "-size", "8x8", "xc:white", "-draw",
+                "font %s font-size %g text 0,0 %s" % (_q(font), size, _q(s)), "null:"]
+        log = subprocess.run(args, check=True, capture_output=True, text=True).stderr
+        found = [re.search(r"\b%s: ([-\d.]+)" % k, log) for k in ("origin", "ascent", "descent")]
+        if not all(found):
+            raise RuntimeError("convert gave no metrics for %r" % s)
+        _METRICS[key] = tuple(float(f.group(1)) for f in found)
+    return _METRICS[key]
+
+
 class Drawing:
     def __init__(self, width, height, background="white", max_width=None):
         self.w = width
@@ -30,6 +88,8 @@ class Drawing:
         self.background = background
         self.cmds = []
         self.labels = []
+        # (text, smallest font size, holds a script character) of every text drawn
+        self.texts = []
 
     # State-free primitives: each sets what it needs.
     def line(self, x1, y1, x2, y2, colour="black", width=1, dash=None):
@@ -87,9 +147,25 @@ class Drawing:
     def text(self, x, y, s, size=12, colour="black", font=FONT, anchor="w", on_shape=False):
         """anchor: w (left, baseline-centred), c (centre), e (right).
 
+        Scripts are written _x or _{xy} (below the line) and ^x or ^{xy} (above it) and
+        drawn smaller, as the text pane draws <SUB> and <SUP>.
+
         on_shape: the label is meant to sit on a filled shape (a sign in a charge, a
         pole's letter); every other label must stand clear of all drawing.
         """
+        parts = split_scripts(s)
+        sizes = [size if k == NORMAL else script_size(size) for _, k in parts]
+        shown = "".join(t for t, _ in parts)
+        self.texts.append((shown, min(sizes), any(c in SCRIPT_CHARS for c in shown)))
+        if len(parts) == 1 and parts[0][1] == NORMAL:
+            cmd = self._gravity_text(x, y, s, size, colour, font, anchor)
+        else:
+            cmd = self._runs_text(x, y, parts, size, sizes, colour, font, anchor)
+        self.cmds.append(cmd)
+        if not on_shape:
+            self.labels.append((shown, cmd))
+
+    def _gravity_text(self, x, y, s, size, colour, font, anchor):
         gravity = {"w": "West", "c": "Center", "e": "East"}[anchor]
         # With gravity the offset is measured from the gravity point of the canvas.
         if anchor == "w":
@@ -98,11 +174,24 @@ class Drawing:
             ox, oy = self.w - x, y - self.h / 2
         else:
             ox, oy = x - self.w / 2, y - self.h / 2
-        cmd = ("push graphic-context font %s font-size %g fill %s stroke none gravity %s text %g,%g %s pop graphic-context"
-               % (_q(font), size, _q(colour), gravity, ox, oy, _q(s)))
-        self.cmds.append(cmd)
-        if not on_shape:
-            self.labels.append((s, cmd))
+        return ("push graphic-context font %s font-size %g fill %s stroke none gravity %s text %g,%g %s pop graphic-context"
+                % (_q(font), size, _q(colour), gravity, ox, oy, _q(s)))
+
+    def _runs_text(self, x, y, parts, size, sizes, colour, font, anchor):
+        # Placed as gravity places one run: the base font's ascent and descent centred on y.
+        _, ascent, descent = metrics(font, size, "x")
+        base = y + (ascent + descent) / 2
+        widths = [metrics(font, z, t)[0] for (t, _), z in zip(parts, sizes)]
+        left = {"w": x, "c": x - sum(widths) / 2, "e": x - sum(widths)}[anchor]
+        runs = []
+        for (t, kind), z, wd in zip(parts, sizes, widths):
+            _, a, d = metrics(font, z, t)
+            # The pane's shifts: a subscript drops a third of its cell, a superscript rises 4/9.
+            shift = {NORMAL: 0, SUB: (a - d) / 3, SUP: -(a - d) * 4 / 9}[kind]
+            runs.append("font-size %g text %g,%g %s" % (z, left, base + shift, _q(t)))
+            left += wd
+        return ("push graphic-context font %s fill %s stroke none %s pop graphic-context"
+                % (_q(font), _q(colour), " ".join(runs)))
 
     def _raster(self, cmds, background=None):
         with tempfile.TemporaryDirectory() as tmp:

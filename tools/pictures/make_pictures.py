@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Draws every picture of the text pages into HTML/images/.
 
-Run from anywhere:  python3 tools/pictures/make_pictures.py
+Run from anywhere:  python3 tools/pictures/make_pictures.py [function names]
 Needs ImageMagick's convert (drawing) and cjpeg (JPEG files).
 
 Curves that show physics (field lines, paths, orbits) are computed here
 from the laws they illustrate, not sketched by hand.  Every label is checked
-to stand clear of all other drawing and of the other labels; the script
-stops, naming them, if one does not.
+to stand clear of all other drawing and of the other labels, and to be no
+smaller, as its page shows it, than the page's own subscripts; the script
+stops, naming them, if one is not.
 """
 
 import math
 import os
+import re
 import sys
 import tempfile
 
@@ -37,7 +39,57 @@ GREY = "#808080"
 PALE = "#fff8d0"
 
 
-# Labels that sit on drawing, found while saving; main() refuses to finish with any.
+# The smallest text a page shows at the text pane's default size, in pixels: a <SUB> or
+# <SUP> in body text.  The main window starts the pane at 10 point; a script run takes 3/4
+# of its size in twelfths, a run's points are base x twelfths / 12 and its pixels points x
+# 96 / 72, each by MulDiv (halves away from zero): 10 point, 8 point, 11 pixels.  At one
+# em DejaVu Sans is a little larger than Arial, so a label this size is no smaller.
+PANE_POINTS = 10
+
+
+def mul_div(a, b, c):
+    q, r = divmod(a * b, c)
+    return q + (1 if 2 * r >= c else 0)
+
+
+SMALLEST_TEXT = mul_div(mul_div(PANE_POINTS, mul_div(12, 3, 4), 12), 96, 72)
+
+PAGES = os.path.join(OUT, "..")
+_SHOWN = {}
+
+
+def page_sizes(name):
+    """[(WIDTH, HEIGHT)] of every IMG of the pages that shows the picture (None where the
+    tag gives no size; a percentage is of the narrowest pane)."""
+    if not _SHOWN:
+        for page in sorted(os.listdir(PAGES)):
+            if not page.lower().endswith((".htm", ".html")):
+                continue
+            with open(os.path.join(PAGES, page), encoding="latin-1") as f:
+                for tag in re.findall(r"<IMG\b[^>]*>", f.read(), re.I):
+                    attrs = dict((k.upper(), v.strip("\"'")) for k, v in
+                                 re.findall(r"(\w+)\s*=\s*(\"[^\"]*\"|'[^']*'|[^\s>]+)", tag))
+                    size = []
+                    for k in ("WIDTH", "HEIGHT"):
+                        v = attrs.get(k, "")
+                        size.append(PAGE_WIDTH * int(v[:-1]) / 100 if re.fullmatch(r"\d+%", v) else
+                                    int(v) if v.isdigit() else None)
+                    src = attrs.get("SRC", "").replace("\\", "/").split("/")[-1].lower()
+                    _SHOWN.setdefault(src, []).append(tuple(size))
+    return _SHOWN.get(name.lower(), [])
+
+
+def shown_scale(name, drawing):
+    """How much smaller than drawn a picture is seen: the script's own shrinking to the
+    page's width, then the smallest of the pages' IMG sizes.  Pop-ups show it as stored."""
+    scale = min(1.0, drawing.max_width / drawing.w) if drawing.max_width else 1.0
+    w, h = drawing.w * scale, drawing.h * scale
+    shown = [scale * min(v / s for v, s in ((sw, w), (sh, h)) if v)
+             for sw, sh in page_sizes(name) if sw or sh]
+    return min(shown + [scale])
+
+
+# Labels that fail the checks, found while saving; main() refuses to finish with any.
 CLASHES = []
 
 
@@ -46,6 +98,13 @@ def check_labels(name, drawing):
         where = ("outside the picture" if pixels == -1 else "at the picture's edge" if pixels == -2 else
                  "on another label" if pixels == 0 else "on drawing (%d px)" % pixels)
         CLASHES.append("%s: label %r %s" % (name, label, where))
+    scale = shown_scale(name, drawing)
+    for label, size, script_chars in drawing.texts:
+        if script_chars:
+            CLASHES.append("%s: label %r holds a script character: write it _x or ^x" % (name, label))
+        elif size * scale < SMALLEST_TEXT:
+            CLASHES.append("%s: label %r is %.1f pixels as shown, under the page's %d" %
+                           (name, label, size * scale, SMALLEST_TEXT))
 
 
 def save_gif(name, drawing, colours=64):
@@ -67,9 +126,10 @@ def save_jpeg(name, drawing, quality=80):
         pf.write_jpeg(os.path.join(OUT, name), ppm, quality)
 
 
-def charge(d, x, y, q, r=9):
+def charge(d, x, y, q, r=9, sign=True):
     d.circle(x, y, r, RED if q > 0 else BLUE, "black")
-    d.text(x, y, "+" if q > 0 else "\u2212", 13, "white", FONT_BOLD, "c", on_shape=True)
+    if sign:
+        d.text(x, y, "+" if q > 0 else "\u2212", 13, "white", FONT_BOLD, "c", on_shape=True)
 
 
 def arrow_clear(d, points, frac, clear_of, gap, colour, head=7, frame=None):
@@ -140,20 +200,21 @@ def trace(fieldfn, x, y, step, stop, max_steps=4000):
 
 
 def coulomb():
-    d = Drawing(280, 100)
-    charge(d, 80, 55, 1)
-    charge(d, 200, 55, 1)
-    d.arrow(68, 55, 20, 55, RED, 2)
-    d.arrow(212, 55, 260, 55, RED, 2)
-    d.text(30, 42, "F", 13, RED, FONT_ITALIC, "c")
-    d.text(250, 42, "F", 13, RED, FONT_ITALIC, "c")
-    d.line(80, 80, 200, 80, GREY, 1)
-    d.line(80, 74, 80, 86, GREY)
-    d.line(200, 74, 200, 86, GREY)
-    d.text(140, 91, "r", 13, "black", FONT_ITALIC, "c")
-    d.text(80, 30, "Q\u2081", 13, "black", FONT_ITALIC, "c")
-    d.text(200, 30, "Q\u2082", 13, "black", FONT_ITALIC, "c")
-    d.text(140, 14, "F = Q\u2081Q\u2082 / 4\u03c0\u03b5\u2080r\u00b2", 12, "black", FONT_ITALIC, "c")
+    d = Drawing(280, 122)
+    cy = 72
+    charge(d, 80, cy, 1)
+    charge(d, 200, cy, 1)
+    d.arrow(68, cy, 20, cy, RED, 2)
+    d.arrow(212, cy, 260, cy, RED, 2)
+    d.text(30, cy - 15, "F", 15, RED, FONT_ITALIC, "c")
+    d.text(250, cy - 15, "F", 15, RED, FONT_ITALIC, "c")
+    d.line(80, cy + 25, 200, cy + 25, GREY, 1)
+    d.line(80, cy + 19, 80, cy + 31, GREY)
+    d.line(200, cy + 19, 200, cy + 31, GREY)
+    d.text(140, cy + 38, "r", 15, "black", FONT_ITALIC, "c")
+    d.text(80, cy - 28, "Q_1", 15, "black", FONT_ITALIC, "c")
+    d.text(200, cy - 28, "Q_2", 15, "black", FONT_ITALIC, "c")
+    d.text(140, 15, "F = Q_1Q_2 / 4\u03c0\u03b5_0r^2", 15, "black", FONT_ITALIC, "c")
     save_gif("coulomb.gif", d)
 
 
@@ -248,13 +309,14 @@ def dipole(labels=True):
     for pts, along in lines:
         d.polyline(pts, "black", 1)
         d.arrow_along(pts, 0.35 if along else 0.65, "black", 7)
-    charge(d, c - half, cy, 1)
-    charge(d, c + half, cy, -1)
+    # Without its labels the picture is shown too small for the signs: the colours tell.
+    charge(d, c - half, cy, 1, sign=labels)
+    charge(d, c + half, cy, -1, sign=labels)
     if labels:
         d.line(10, 208, 30, 208, "black")
-        d.text(34, 208, "field line", 10)
+        d.text(34, 208, "field line", 12)
         d.line(110, 208, 130, 208, GREEN, 1, (4, 3))
-        d.text(134, 208, "equipotential", 10, GREEN)
+        d.text(134, 208, "equipotential", 12, GREEN)
         save_gif("dipole.gif", d)
     return d
 
@@ -344,8 +406,8 @@ def potential_surface():
         b = int(80 + 175 * (1 - t))
         g = int(120 + 100 * (1 - abs(2 * t - 1)))
         d.polygon(pts, "#%02x%02x%02x" % (r, g, b), "#303030", 0.5)
-    d.text(10, 14, "Potential V = \u03a3 Q/4\u03c0\u03b5\u2080r of a dipole", 12)
-    d.text(10, 288, "peak: near +Q     pit: near \u2212Q     (cut off close to the charges)", 10, GREY)
+    d.text(10, 14, "Potential V = \u03a3 Q/4\u03c0\u03b5_0r of a dipole", 14)
+    d.text(10, 288, "peak: near +Q    pit: near \u2212Q    (cut off close to the charges)", 11, GREY)
     save_jpeg("potential.jpg", d, 78)
 
 
@@ -418,8 +480,8 @@ def coil_picture(name, loops, w, h, starts, step=1.0, popup=False, top=0, bottom
 
 def coil():
     d = coil_picture("coil.gif", [(0, 40, 1.0)], 280, 220, [4, 12, 20, 52, 68, 86], top=18, bottom=18)
-    d.text(8, 9, "one turn, cut through its centre", 10)
-    d.text(8, 211, "current out of page (top), into page (bottom)", 10, RED)
+    d.text(6, 9, "one turn, cut through its centre", 12)
+    d.text(6, 211, "current out of page (top), into it (bottom)", 12, RED)
     save_gif("coil.gif", d)
 
 
@@ -428,7 +490,7 @@ def solenoid():
     d = coil_picture("solenoid.gif", loops, 420, 260, [3, 8, 13, 18, 23], 1.5, popup=True,
                      top=20, bottom=18)
     d.text(8, 10, "Field of a short solenoid: 8 turns, cut along the axis", 11)
-    d.text(8, 251, "Inside, B is nearly uniform; outside it is weak and spreads out.", 10)
+    d.text(6, 251, "Inside, B is nearly uniform; outside it is weak and spreads out.", 11)
     save_gif("solenoid.gif", d)
 
 
@@ -444,7 +506,7 @@ def plates():
     for x in range(75, x1, 25):
         d.arrow(x, top + 2, x, bot - 2, "#e08080", 1, 6)
     d.rect(8, mid - 6, 40, mid + 6, "yellow", "black")
-    d.text(8, mid + 18, "gun", 10)
+    d.text(8, mid + 20, "gun", 13)
     # y = a x^2 with a chosen so the beam leaves near the upper plate; deflection towards +.
     a = 26.0 / (x1 - x0) ** 2
     pts = [(40, mid), (x0, mid)]
@@ -464,12 +526,12 @@ def plates():
     d.line(30, bot, 50, bot, GREY)
     d.arrow(40, mid - 10, 40, top, GREY, 1, 5)
     d.arrow(40, mid + 14, 40, bot, GREY, 1, 5)
-    d.text(28, top + 12, "d", 12, "black", FONT_ITALIC)
-    d.text(150, 16, "parabola between the plates, straight beyond", 10, "black", anchor="c")
+    d.text(27, top + 12, "d", 13, "black", FONT_ITALIC)
+    d.text(150, 16, "parabola inside, straight line beyond", 13, "black", anchor="c")
     # Dimension line of the deflection y where the beam leaves the plates.
     d.arrow(x1, mid - 1, x1, mid - a * (x1 - x0) ** 2 + 1, GREY, 1, 5)
     d.arrow(x1, mid - a * (x1 - x0) ** 2 + 1, x1, mid - 1, GREY, 1, 5)
-    d.text(x1 + 6, mid - 14, "y", 12, "black", FONT_ITALIC)
+    d.text(x1 + 6, mid - 14, "y", 13, "black", FONT_ITALIC)
     save_gif("plates.gif", d)
 
 
@@ -480,7 +542,9 @@ def circle_path(labels=True):
     d.rect(fx0, 5, w - 5, h - 5, PALE, GREY)
     for x in range(fx0 + 10, w - 5, 18):
         for y in range(14, h - 5, 18):
-            d.circle(x, y, 1.3, "black", "black")
+            # The field's dots leave room for its label in the corner.
+            if not (labels and x > 150 and y > h - 28):
+                d.circle(x, y, 1.3, "black", "black")
     r = 80
     ex, ey = fx0, 170
     cx, cy = fx0, ey - r
@@ -500,7 +564,7 @@ def circle_path(labels=True):
         d.text(px - 10, py - 22, "F", 13, RED, FONT_ITALIC)
         d.text(cx + 34, cy - 14, "r", 13, "black", FONT_ITALIC)
         d.text(14, ey - 12, "v", 13, BLUE, FONT_ITALIC)
-        d.text(w - 12, h - 16, "B out of page", 10, "black", anchor="e")
+        d.text(w - 12, h - 16, "B out of page", 11, "black", anchor="e")
         save_gif("circle.gif", d)
     return d
 
@@ -512,6 +576,7 @@ def b_symbols():
     d.text(32, 22, "B out of page", 11)
     cross_symbol(d, 130, 22, 9)
     d.text(146, 22, "B into page", 11)
+    check_labels("bsymbols.gif", d)
     pic = d.render(antialias=False)
     pf.write_gif(os.path.join(OUT, "bsymbols.gif"), [pic], transparent=b"\xff\xff\xff")
 
@@ -597,15 +662,15 @@ def helix():
     sx, sy = proj(0, -k * r, r)
     d.arrow(x0, y0, ax, ay, GREEN, 2, 7)
     d.arrow(x0, y0, sx, sy, GREEN, 2, 7)
-    d.text(x0 - 5, y0, "v cos \u03b8", 11, GREEN, FONT_ITALIC, "e")
-    d.text(sx - 9, sy - 8, "v sin \u03b8", 11, GREEN, FONT_ITALIC, "e")
+    d.text(x0 - 5, y0, "v cos \u03b8", 13, GREEN, FONT_ITALIC, "e")
+    d.text(sx - 9, sy - 8, "v sin \u03b8", 13, GREEN, FONT_ITALIC, "e")
     # The pitch: two points a turn apart, at the near side, marked below the helix.
     p1, p2 = proj(pitch, -r - 12, r), proj(2 * pitch, -r - 12, r)
     d.line(p1[0], p1[1], p2[0], p2[1], GREY)
     for px, py in (p1, p2):
         d.line(px, py - 6, px, py + 6, GREY)
-    d.text((p1[0] + p2[0]) / 2, p1[1] + 12, "pitch p", 10, "black", FONT_ITALIC, "c")
-    d.text(8, 12, "path of an electron entering at angle \u03b8 to B", 10)
+    d.text((p1[0] + p2[0]) / 2, p1[1] + 13, "pitch p", 13, "black", FONT_ITALIC, "c")
+    d.text(6, 13, "path of an electron entering at angle \u03b8 to B", 13)
     save_gif("helix.gif", d)
 
 
@@ -626,14 +691,14 @@ def millikan():
     d.text(270, 99, "V", 12, "black", FONT_ITALIC, "c")
     d.line(125, 20, 125, 40, GREY)
     d.polygon([(115, 8), (135, 8), (127, 22), (123, 22)], "#e0e0e0", "black")
-    d.text(140, 12, "oil spray", 10, GREY)
+    d.text(140, 12, "oil spray", 12, GREY)
     cx, cy = 130, 98
     d.circle(cx, cy, 7, "#ffd040", "black")
-    d.text(cx, cy, "\u2212", 10, "black", FONT_BOLD, "c", on_shape=True)
+    d.text(cx, cy, "\u2212", 12, "black", FONT_BOLD, "c", on_shape=True)
     d.arrow(cx, cy - 8, cx, cy - 44, RED, 2)
-    d.text(cx + 6, cy - 38, "QE = QV/d", 11, RED, FONT_ITALIC)
+    d.text(cx + 6, cy - 38, "QE = QV/d", 12, RED, FONT_ITALIC)
     d.arrow(cx, cy + 8, cx, cy + 44, BLUE, 2)
-    d.text(cx + 6, cy + 38, "mg", 11, BLUE, FONT_ITALIC)
+    d.text(cx + 6, cy + 38, "mg", 12, BLUE, FONT_ITALIC)
     # The microscope sees the drop by the light it scatters, at an angle to the beam; the
     # beam itself goes on past the objective, so the drops shine on a dark field.
     def at(a, r, v=0):
@@ -642,14 +707,14 @@ def millikan():
 
     lamp, scope = 160, 20  # directions from the drop, degrees clockwise from +x
     d.polygon([at(lamp, 128, -8), at(lamp, 104, -14), at(lamp, 104, 14), at(lamp, 128, 8)], "#404040", "black")
-    d.text(6, 114, "lamp", 10)
+    d.text(6, 112, "lamp", 12)
     d.arrow(*at(lamp, 102), *at(lamp, 10), "#e0c000", 1, 6)
     d.arrow(*at(lamp - 180, 10), *at(lamp - 180, 60), "#e0c000", 1, 6)
     d.line(*at(scope, 10), *at(scope, 49), GREY, 1, (2, 2))
     d.polygon([at(scope, 50, -9), at(scope, 92, -9), at(scope, 92, 9), at(scope, 50, 9)], "#606060", "black")
-    d.text(160, 98, "microscope", 10)
+    d.text(158, 98, "microscope", 12)
     d.text(46, 175, "balanced drop:  mg = QV/d", 12, "black", FONT_ITALIC)
-    d.text(46, 192, "separation d between the plates", 10, GREY)
+    d.text(46, 192, "separation d between the plates", 12, GREY)
     save_jpeg("millikan.jpg", d, 80)
 
 
@@ -687,7 +752,7 @@ def rutherford():
     d.line(0, ny - 30, 80, ny - 30, GREY, 1, (2, 2))
     d.arrow(40, ny - 2, 40, ny - 28, "black", 1, 5)
     d.arrow(40, ny - 28, 40, ny - 2, "black", 1, 5)
-    d.text(46, ny - 19, "b", 12, "black", FONT_ITALIC)
+    d.text(46, ny - 21, "b", 13, "black", FONT_ITALIC)
     # Outgoing asymptote and angle theta.
     ex, ey = main[-1]
     px, py = main[-40]
@@ -698,26 +763,27 @@ def rutherford():
     d.polyline(arc, "black", 1)
     d.text(nx + 46, ny - 12, "\u03b8", 13, "black", FONT_ITALIC)
     d.circle(nx, ny, 5, "#ffd000", "black")
-    d.text(nx - 8, ny + 16, "nucleus", 10)
-    d.text(8, 14, "alpha tracks past a nucleus; impact parameter b", 10)
-    d.text(8, 190, "smaller b, larger deflection:  tan(\u03b8/2) = d/2b", 10, "black", FONT_ITALIC)
+    d.text(nx - 8, ny + 17, "nucleus", 13)
+    d.text(6, 14, "alpha tracks; b is the impact parameter", 13)
+    d.text(6, 189, "smaller b, larger deflection:  tan(\u03b8/2) = d/2b", 13, "black", FONT_ITALIC)
     save_gif("rutherford.gif", d)
 
 
 def gold_foil():
     """Pop-up, 8-bit BMP: the scattering experiment as a whole."""
-    w, h = 380, 240
+    w, h = 380, 248
     d = Drawing(w, h, popup=True)
     d.rect(10, 105, 50, 135, "#808080", "black")
-    d.text(12, 150, "alpha", 10)
-    d.text(12, 162, "source", 10)
+    d.text(12, 149, "alpha", 11)
+    d.text(12, 163, "source", 11)
     d.rect(60, 100, 66, 116, "#404040")
     d.rect(60, 124, 66, 140, "#404040")
     d.line(190, 40, 190, 200, "#c09000", 3)
-    d.text(186, 50, "thin gold foil", 10, anchor="e")
+    d.text(186, 50, "thin gold foil", 11, anchor="e")
     fx, fy, rx, ry = 190, 120, 150, 92  # the foil's middle; the screen's half-axes round it
     d.ellipse(fx, fy, rx, ry, "none", "#40a040", 2, 200, 520)
-    d.text(190, 232, "zinc sulphide screen with microscope, turned round the foil", 9, GREEN, anchor="c")
+    d.text(190, 224, "zinc sulphide screen with microscope,", 11, GREEN, anchor="c")
+    d.text(190, 238, "turned round the foil", 11, GREEN, anchor="c")
 
     def scattered(y0, b, up):
         # Rutherford: tan(theta/2) = d/2b, b the impact parameter in units of the head-on
@@ -740,10 +806,10 @@ def gold_foil():
     scattered(fy - 2, 2.8, True)
     scattered(fy + 2, 1.15, False)
     scattered(fy, 0.16, True)
-    d.text(270, 103, "a few", 9)
-    d.text(118, 88, "very few", 9, anchor="e")
-    d.text(230, 140, "most pass", 9)
-    d.text(230, 151, "almost straight", 9)
+    d.text(270, 103, "a few", 11)
+    d.text(118, 88, "very few", 11, anchor="e")
+    d.text(230, 140, "most pass", 11)
+    d.text(230, 153, "almost straight", 11)
     d.text(8, 14, "Alpha scattering by a gold foil", 12, "black", FONT_BOLD)
     save_bmp("goldfoil.bmp", d, 8)
 
@@ -791,18 +857,19 @@ def lattice():
             if not (-10 < p[0] < w + 10 and -10 < p[1] < h + 10):
                 break
         d.polyline(pts, colours[n], 1.5)
-    d.text(6, h - 10, "tracks from five starting heights", 10)
+    d.text(6, h - 10, "tracks from five starting heights", 11)
     save_bmp("lattice.bmp", d, 8)
 
 
 # ---------------------------------------------------------------- gravitation
 
 def kepler(labels=True):
-    w, h = 300, 222
+    w, h = 300, 206
     d = Drawing(w, h)
-    a, e = 96, 0.6
+    # Small enough that the names of the orbit's ends fit beside it.
+    a, e = 84, 0.6
     b = a * math.sqrt(1 - e * e)
-    cx, cy = 148, 112
+    cx, cy = 145, 100
     sx = cx + a * e  # the sun at the right-hand focus
 
     def pos(E):
@@ -832,14 +899,14 @@ def kepler(labels=True):
     d.line(cx - a, ya - 4, cx - a, ya + 4, GREY)
     d.line(cx, ya - 4, cx, ya + 4, GREY)
     d.line(cx - a, ya, cx, ya, GREY)
-    d.text(cx - a / 2, ya + 10, "a", 12, "black", FONT_ITALIC, "c")
-    d.text(cx + 4, cy - b / 2, "b", 12, "black", FONT_ITALIC)
-    d.text(cx - a * e, cy + 22, "F\u2082", 10, GREY, anchor="c")
-    d.text(sx - 6, cy + 22, "Sun (F\u2081)", 10, anchor="e")
-    d.text(cx + a + 4, cy - 10, "perihelion", 9)
-    d.text(cx - a - 4, cy - 10, "aphelion", 9, anchor="e")
-    d.text(8, 12, "Equal times sweep equal areas (shaded)", 10)
-    d.text(w - 8, 212, "eccentricity e = 0.6", 10, GREY, anchor="e")
+    d.text(cx - a / 2, ya + 11, "a", 13, "black", FONT_ITALIC, "c")
+    d.text(cx + 4, cy - b / 2, "b", 13, "black", FONT_ITALIC)
+    d.text(cx - a * e, cy + 24, "F_2", 16, GREY, anchor="c")
+    d.text(sx - 6, cy + 24, "Sun (F_1)", 16, anchor="e")
+    d.text(cx + a + 3, cy - 10, "perihelion", 13)
+    d.text(cx - a - 3, cy - 10, "aphelion", 13, anchor="e")
+    d.text(6, 13, "Equal times sweep equal areas (shaded)", 13)
+    d.text(w - 6, ya + 13, "eccentricity e = 0.6", 13, GREY, anchor="e")
     save_bmp("kepler.bmp", d, 24)
     return d
 
@@ -868,7 +935,7 @@ def orbit_animation():
         v = math.sqrt(2 / r - 1 / a) / math.sqrt(2 / (a * (1 - e)) - 1 / a)
         # The speed bar stands up in the corner the orbit leaves free.
         d.rect(4, 134 - 96 * v, 10, 134, "#d00000", "none")
-        d.text(2, 143, "speed", 9, "black")
+        d.text(2, 143, "speed", 11, "black")
         d.circle(px, py, 4, "#0040ff", "black")
         check_labels("orbit.gif", d)
         frames.append(d.render(antialias=False))
@@ -897,10 +964,10 @@ def binary():
     d.line(cmx - 5, cmy, cmx + 5, cmy)
     d.line(cmx, cmy - 5, cmx, cmy + 5)
     # The centre of mass lies inside the smaller orbit: label it outside, with a leader.
-    d.line(cmx + 4, cmy + 4, 196, 166, GREY)
-    d.text(190, 174, "centre of mass", 9)
-    d.text(8, 12, "Two bodies, masses 2 : 1, about their centre of mass", 10)
-    d.text(8, 192, "the heavier body moves on the smaller ellipse", 10, GREY)
+    d.line(cmx + 4, cmy + 4, 184, 164, GREY)
+    d.text(178, 173, "centre of mass", 12)
+    d.text(6, 13, "Masses 2 : 1 round their centre of mass", 12)
+    d.text(6, 190, "the heavier body has the smaller ellipse", 12, GREY)
     save_gif("binary.gif", d)
 
 
@@ -910,14 +977,14 @@ def projectile():
     ox, oy, sc = 36, 160, 11.0  # pixels per metre
     d.arrow(ox, oy, w - 8, oy, "black", 1, 6)
     d.arrow(ox, oy, ox, 8, "black", 1, 6)
-    d.text(w - 8, oy - 10, "x / m", 10, anchor="e")
-    d.text(ox + 6, 14, "y / m", 10)
+    d.text(w - 8, oy - 11, "x / m", 13, anchor="e")
+    d.text(ox + 7, 14, "y / m", 13)
     for m in range(0, 23, 5):
         d.line(ox + m * sc, oy, ox + m * sc, oy + 4)
-        d.text(ox + m * sc, oy + 14, str(m), 9, anchor="c")
+        d.text(ox + m * sc, oy + 15, str(m), 13, anchor="c")
     for m in range(0, 13, 5):
         d.line(ox - 4, oy - m * sc, ox, oy - m * sc)
-        d.text(ox - 6, oy - m * sc, str(m), 9, anchor="e")
+        d.text(ox - 6, oy - m * sc, str(m), 13, anchor="e")
     g, v, ang, h0, k = 9.81, 12.0, math.radians(45), 3.0, 0.4
     vx, vy = v * math.cos(ang), v * math.sin(ang)
     T = (vy + math.sqrt(vy * vy + 2 * g * h0)) / g
@@ -936,18 +1003,19 @@ def projectile():
         n += 1
         if n % 10 == 0 and y >= 0:
             d.circle(ox + sc * x, oy - sc * y, 2.2, RED, RED)
-    d.line(150, 22, 170, 22, GREEN, 2)
-    d.text(174, 22, "no drag", 10, GREEN)
-    d.circle(160, 38, 2.2, RED, RED)
-    d.text(174, 38, "drag k = 0.4 s\u207b\u00b9", 10, RED)
-    d.text(150, 56, "12 m/s at 45\u00b0 from 3 m", 10, GREY)
+    d.line(108, 18, 128, 18, GREEN, 2)
+    # Both entries at the size the unit's exponent needs.
+    d.text(134, 18, "no drag", 16, GREEN)
+    d.circle(118, 41, 2.2, RED, RED)
+    d.text(134, 41, "drag k = 0.4 s^{\u22121}", 16, RED)
+    d.text(108, 62, "12 m/s at 45\u00b0 from 3 m", 13, GREY)
     save_gif("projectile.gif", d)
 
 
 # ---------------------------------------------------------------- e/m
 
 def thomson():
-    w, h = 300, 196
+    w, h = 300, 198
     d = Drawing(w, h)
     # Plates 125 long and 100 apart; the field symbols stand one to a 25-pixel square of
     # the whole space between them, in rows clear of the beam.
@@ -955,7 +1023,7 @@ def thomson():
     mid = (pt + pb) / 2
     cell = 25
     d.rect(10, mid - 10, 50, mid + 10, "#c0c0c0", "black")
-    d.text(12, mid + 22, "gun", 10)
+    d.text(14, mid + 22, "gun", 13)
     d.rect(px0, pt - 6, px1, pt, "#c0c0c0", "black")
     d.rect(px0, pb, px1, pb + 6, "#c0c0c0", "black")
     d.text(px1 + 4, pt - 2, "+", 13, RED, FONT_BOLD)
@@ -970,8 +1038,8 @@ def thomson():
     screen = 280
     d.line(50, mid, screen, mid, BLUE, 2)
     d.line(screen, 26, screen, 168, "#40a040", 3)
-    d.text(screen - 12, 180, "screen", 10, anchor="c")
-    d.text(px0 + 22, 160, "E down, B into page", 10)
+    d.text(screen - 14, 184, "screen", 13, anchor="c")
+    d.text(px0 - 10, 163, "E down, B into page", 13)
     # The two forces on one electron, between the second and third columns; their labels
     # in the gaps between the rows.  Picture axes: x right, y down, z into the page.
     q, e_field, b_field, v = -1.0, (0.0, 1.0, 0.0), (0.0, 0.0, 1.0), (1.0, 0.0, 0.0)
@@ -983,8 +1051,8 @@ def thomson():
     for f, colour, label in ((f_e, RED, "eE"), (f_b, GREEN, "Bev")):
         sign = 1 if f > 0 else -1
         d.arrow(fx, mid + 2 * sign, fx, mid + 28 * sign, colour, 2, 6)
-        d.text(fx + 5, mid + cell * sign, label, 10, colour, FONT_ITALIC)
-    d.text(8, 14, "Balanced: eE = Bev, so v = E/B; the beam goes straight", 10)
+        d.text(fx + 5, mid + cell * sign, label, 13, colour, FONT_ITALIC)
+    d.text(8, 14, "Balanced: eE = Bev, so v = E/B", 13)
     save_gif("thomson.gif", d)
 
 
@@ -1007,9 +1075,9 @@ def bil():
     d.polyline(arc, "black", 1)
     d.text(cx + 52 * math.cos(th / 2), cy - 52 * math.sin(th / 2), "\u03b8", 12, "black", FONT_ITALIC, "c")
     cross_symbol(d, cx - 30, cy - 36, 8, GREEN)
-    d.text(cx - 92, cy - 60, "F into page", 10, GREEN)
+    d.text(cx - 92, cy - 60, "F into page", 12, GREEN)
     # A capital L, as the pages write it: in a sans-serif face a plain l is read as a capital I.
-    d.text(8, 172, "F = BIL sin \u03b8  (L: length of wire in the field)", 10, "black", FONT_ITALIC)
+    d.text(6, 171, "F = BIL sin \u03b8  (L: length of wire in the field)", 12, "black", FONT_ITALIC)
     save_gif("bil.gif", d)
 
 
@@ -1038,9 +1106,15 @@ def dc_motor():
     for y in (45, 65, 105, 125):
         d.arrow(62, y, 238, y, "#a0a0d0", 1, 6)
     cx, cy, r = 150, 85, 50
-    a = math.radians(20)
-    lx, ly = cx - r * math.cos(a), cy + r * math.sin(a)
-    rx, ry = cx + r * math.cos(a), cy - r * math.sin(a)
+    a = math.radians(20)  # the coil's plane from the field, turned anticlockwise
+
+    def turned(u, v):
+        # A point of the coil and its axle, u along the coil's plane and v across it (up
+        # when the plane lies along the field), turned with the coil; y down.
+        return u * math.cos(a) - v * math.sin(a), -u * math.sin(a) - v * math.cos(a)
+
+    lx, ly = (c + o for c, o in zip((cx, cy), turned(-r, 0)))
+    rx, ry = (c + o for c, o in zip((cx, cy), turned(r, 0)))
     d.line(lx, ly, rx, ry, "#b06000", 3)
     d.circle(lx, ly, 8, "white", "black")
     cross_symbol(d, lx, ly, 8)
@@ -1048,21 +1122,29 @@ def dc_motor():
     dot_symbol(d, rx, ry, 8)
     d.arrow(lx, ly + 10, lx, ly + 40, GREEN, 2, 7)
     d.arrow(rx, ry - 10, rx, ry - 40, GREEN, 2, 7)
-    d.text(lx + 6, ly + 38, "F", 12, GREEN, FONT_ITALIC)
-    d.text(rx + 6, ry - 36, "F", 12, GREEN, FONT_ITALIC)
+    d.text(lx + 6, ly + 38, "F", 13, GREEN, FONT_ITALIC)
+    d.text(rx + 6, ry - 36, "F", 13, GREEN, FONT_ITALIC)
     arc = [(cx + 64 * math.cos(t), cy - 64 * math.sin(t)) for t in [math.radians(100 + 3 * k) for k in range(21)]]
     d.polyline(arc, GREY, 1.5)
     d.arrow_head(arc[-1][0], arc[-1][1], math.atan2(arc[-1][1] - arc[-2][1], arc[-1][0] - arc[-2][0]), GREY, 8)
-    # Split ring, end on, with its two brushes.
+    # Split ring, end on, with its two brushes.  Each half is joined to one side of the
+    # coil, so the gaps lie across the coil's plane and turn with it: they pass the
+    # brushes when the coil stands square to the field.
     kx, ky = 150, 180
-    d.ellipse(kx, ky, 16, 16, "none", "#b08000", 5, 100, 260)
-    d.ellipse(kx, ky, 16, 16, "none", "#b08000", 5, 280, 440)
-    d.rect(108, 174, 128, 186, "#404040")
-    d.rect(172, 174, 192, 186, "#404040")
-    d.text(100, 200, "+", 12, RED, FONT_BOLD)
-    d.text(196, 200, "\u2212", 12, BLUE, FONT_BOLD)
-    d.text(200, 172, "split ring", 10)
-    d.text(8, 12, "Coil seen end on: forces on its two sides turn it", 10)
+    gx, gy = turned(0, 1)
+    gap = math.atan2(gy, gx)  # y down: clockwise on the screen
+    for g in (gap, gap + math.pi):
+        ts = [g + math.radians(8) + math.radians(164) * k / 24 for k in range(25)]
+        ring = [(kx + 18.5 * math.cos(t), ky + 18.5 * math.sin(t)) for t in ts]
+        ring += [(kx + 13.5 * math.cos(t), ky + 13.5 * math.sin(t)) for t in reversed(ts)]
+        d.polygon(ring, "#b08000")
+    # The brushes press on the ring.
+    d.rect(108, 174, kx - 18, 186, "#404040")
+    d.rect(kx + 18, 174, 192, 186, "#404040")
+    d.text(100, 200, "+", 13, RED, FONT_BOLD)
+    d.text(196, 200, "\u2212", 13, BLUE, FONT_BOLD)
+    d.text(200, 170, "split ring", 13)
+    d.text(8, 13, "Coil seen end on: the forces turn it", 13)
     save_gif("dcmotor.gif", d)
 
 
@@ -1072,8 +1154,8 @@ def emf_curve():
     ox, oy, sx, sy = 30, 95, 0.62, 45
     d.arrow(ox, oy, w - 8, oy, "black", 1, 6)
     d.arrow(ox, 150, ox, 20, "black", 1, 6)
-    d.text(ox + 4, 18, "e.m.f.", 10)
-    d.text(w - 4, oy - 12, "angle", 10, anchor="e")
+    d.text(ox + 5, 16, "e.m.f.", 13)
+    d.text(w - 4, oy - 13, "angle", 13, anchor="e")
     pts = [(ox + sx * t, oy - sy * math.sin(math.radians(t))) for t in range(0, 361, 3)]
     d.polyline(pts, RED, 2)
     for t in (0, 90, 180, 270, 360):
@@ -1081,19 +1163,19 @@ def emf_curve():
         d.line(x, oy - 2, x, oy + 2)
         # Where the curve crosses the axis the label goes in the quarter it leaves free.
         if t == 0:
-            d.text(x - 3, oy + 10, "0\u00b0", 9, anchor="e")
+            d.text(x - 3, oy + 11, "0\u00b0", 13, anchor="e")
         elif t == 180:
-            d.text(x - 3, oy + 10, "180\u00b0", 9, anchor="e")
+            d.text(x - 3, oy + 11, "180\u00b0", 13, anchor="e")
         elif t == 360:
-            d.text(x - 3, oy - 10, "360\u00b0", 9, anchor="e")
+            d.text(x - 3, oy - 11, "360\u00b0", 13, anchor="e")
         else:
-            d.text(x, oy + 12 if t == 90 else oy - 10, "%d\u00b0" % t, 9, anchor="c")
+            d.text(x, oy + 13 if t == 90 else oy - 12, "%d\u00b0" % t, 13, anchor="c")
         # The coil seen end on: at 0 degrees its plane is square to the field (horizontal).
         a = math.radians(t + 90)
         d.line(x - 10 * math.cos(a), 150 + 10 * math.sin(a), x + 10 * math.cos(a), 150 - 10 * math.sin(a), "#b06000", 3)
     d.arrow(w - 34, 150, w - 6, 150, "#8080c0", 1, 5)
-    d.text(w - 20, 162, "B", 10, BLUE, FONT_ITALIC, "c")
-    d.text(ox + 10, 40, "E = BAN\u03c9 sin \u03c9t", 11, "black", FONT_ITALIC)
+    d.text(w - 20, 162, "B", 13, BLUE, FONT_ITALIC, "c")
+    d.text(ox + 12, 40, "E = BAN\u03c9 sin \u03c9t", 13, "black", FONT_ITALIC)
     save_gif("emf.gif", d)
 
 
@@ -1114,48 +1196,88 @@ def lenz():
         d.ellipse(140, y, 50, 9, "none", "#d8b890", 1, 180, 360)
     d.arrow(120, 139, 150, 139, RED, 2, 7)
     d.text(84, 139, "I", 13, RED, FONT_ITALIC, "e")
-    d.text(200, 130, "induced N", 10, RED)
-    d.text(200, 143, "pole on top", 10, RED)
+    d.text(200, 129, "induced N", 12, RED)
+    d.text(200, 144, "pole on top", 12, RED)
     d.line(90, 186, 60, 210, "#b06000", 2)
     d.line(190, 186, 220, 210, "#b06000", 2)
     d.circle(140, 214, 12, "white", "black")
-    d.text(140, 214, "G", 11, "black", FONT_BOLD, "c", on_shape=True)
+    d.text(140, 214, "G", 12, "black", FONT_BOLD, "c", on_shape=True)
     d.line(60, 210, 128, 214, "#b06000", 2)
     d.line(220, 210, 152, 214, "#b06000", 2)
-    d.text(8, 12, "The coil opposes", 10)
-    d.text(8, 25, "the approaching", 10)
-    d.text(8, 38, "N pole.", 10)
+    d.text(6, 12, "The coil opposes", 12)
+    d.text(6, 27, "the approaching", 12)
+    d.text(6, 42, "N pole.", 12)
     save_gif("lenz.gif", d)
 
 
+def circle_until_out(cx, cy, r, t0, box, step=math.pi / 180):
+    """A circle run clockwise on the screen from the angle t0 (from the centre's top) until
+    it leaves box (x0, y0, x1, y1); the last point is where it crosses the box's edge."""
+    x0, y0, x1, y1 = box
+
+    def at(t):
+        return cx + r * math.sin(t), cy - r * math.cos(t)
+
+    def inside(t):
+        x, y = at(t)
+        return x0 <= x <= x1 and y0 <= y <= y1
+
+    pts = [at(t0)]
+    t = t0
+    while t < t0 + 2 * math.pi:
+        if not inside(t + step):
+            lo, hi = t, t + step
+            for _ in range(40):
+                mid = (lo + hi) / 2
+                lo, hi = (mid, hi) if inside(mid) else (lo, mid)
+            pts.append(at(lo))
+            break
+        t += step
+        pts.append(at(t))
+    return pts
+
+
 def mass_spectrometer():
-    w, h = 300, 210
+    w, h = 300, 216
     d = Drawing(w, h)
-    fy1 = 194
-    d.rect(100, 10, 290, fy1, PALE, GREY)
-    paths = ((70, BLUE, "m\u2081"), (110, GREEN, "m\u2082"), (150, RED, "m\u2083"))
+    field = (100, 10, 290, 194)  # the chamber, its walls the field's edges
+    ex, ey = 100, 30  # the ions' slit in the chamber's wall
+    det = 250  # the detector's middle, in the floor
+    # Ions accelerated through one voltage: r = (1/B)(2mV/q)^1/2, so r grows as the root of
+    # m.  The heaviest lands on the detector: its circle, centred below the slit, passes
+    # through (det, floor).
+    floor = field[3]
+    r_heavy = ((det - ex) ** 2 + (floor - ey) ** 2) / (2 * (floor - ey))
+    masses = ((1, BLUE, "m_1", 138), (2, GREEN, "m_2", 152), (4, RED, "m_3", 152))
+    paths = []
+    for m, col, lab, ly in masses:
+        r = r_heavy * math.sqrt(m / masses[-1][0])
+        # Each ion runs on its circle until it leaves the field through a wall.
+        pts = circle_until_out(ex, ey + r, r, 0.0, field)
+        lx = ex + math.sqrt(r * r - (ly - ey - r) ** 2) + 6
+        paths.append((pts, col, lab, lx, ly))
+    d.rect(field[0], field[1], field[2], floor, PALE, GREY)
     # The field's dots leave room round each mass's label.
-    clear = [(100 + r + 2, 30 + r - 18, 100 + r + 20, 30 + r - 2) for r, _, _ in paths]
+    clear = [(lx - 3, ly - 13, lx + 27, ly + 15) for _, _, _, lx, ly in paths]
     for x in range(110, 290, 16):
-        for y in range(20, fy1, 16):
+        for y in range(20, floor, 16):
             if not any(a - 2 <= x <= c + 2 and b - 2 <= y <= e + 2 for a, b, c, e in clear):
                 d.circle(x, y, 1.2, "black", "black")
     d.rect(8, 22, 26, 38, RED, "black")
-    d.text(6, 52, "ions", 10)
+    d.text(6, 53, "ions", 13)
     for x in (44, 70):
         d.rect(x, 12, x + 4, 26)
         d.rect(x, 34, x + 4, 48)
-    d.text(40, 62, "V", 12, "black", FONT_ITALIC)
-    d.line(26, 30, 100, 30, BLUE, 2)
-    for r, col, lab in paths:
-        pts = [(100 + r * math.sin(t), 30 + r - r * math.cos(t)) for t in [k * math.pi / 60 for k in range(31)]]
+    d.text(40, 64, "V", 13, "black", FONT_ITALIC)
+    d.line(26, ey, ex, ey, BLUE, 2)
+    for pts, col, lab, lx, ly in paths:
         d.polyline(pts, col, 1.5)
-        d.text(100 + r + 5, 30 + r - 10, lab, 11, col, FONT_ITALIC)
-    d.rect(246, 180, 254, fy1, "#00c000", "black")
-    d.text(250, 203, "detector", 9, anchor="c")
-    d.text(6, 120, "r = mv/Bq", 12, "black", FONT_ITALIC)
-    d.text(6, 140, "heavier ions", 10)
-    d.text(6, 153, "bend less", 10)
+        d.text(lx, ly, lab, 16, col, FONT_ITALIC)
+    d.rect(det - 4, 180, det + 4, floor, "#00c000", "black")
+    d.text(det, 205, "detector", 13, anchor="c")
+    d.text(6, 116, "r = mv/Bq", 13, "black", FONT_ITALIC)
+    d.text(6, 140, "heavier ions", 13)
+    d.text(6, 156, "bend less", 13)
     save_gif("massspec.gif", d)
 
 
@@ -1180,17 +1302,20 @@ def index_banner():
         pf.write_jpeg(os.path.join(OUT, "banner.jpg"), ppm, 75)
 
 
-def main():
+def main(names):
+    """names: draw only these pictures (their functions' names); all when empty."""
     os.makedirs(OUT, exist_ok=True)
     for job in (coulomb, dipole, potential_surface, coil, solenoid, plates, circle_path, b_symbols,
                 helix, millikan, rutherford, gold_foil, lattice, kepler, orbit_animation, binary,
                 projectile, thomson, bil, fleming, dc_motor, emf_curve, lenz, mass_spectrometer,
                 index_banner):
+        if names and job.__name__ not in names:
+            continue
         job()
         print("drew", job.__name__)
     if CLASHES:
-        sys.exit("labels on drawing:\n  " + "\n  ".join(CLASHES))
+        sys.exit("labels refused:\n  " + "\n  ".join(CLASHES))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])
