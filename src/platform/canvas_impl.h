@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ struct TCanvas::Impl {
   std::shared_ptr<TMetafileRecorder> RecorderOwner;
   const TCanvas *Reference = nullptr;    // Recorder: device for text measurement
   bool Mono = false;                     // colours map to black or white
+  // The two colours of a 1-bit bitmap other than black and white: colours map to the
+  // nearer of them (a 1-bit bitmap holds no others).
+  std::optional<std::array<uint32_t, 2>> TwoColors;
   int Ppi = 96;
   // Called after drawing with the device rectangle it may have changed (paint boxes);
   // an empty rectangle stands for the whole target.
@@ -97,6 +101,7 @@ struct TCanvas::Impl {
   TBkMode EffectiveBkMode();
   TColor EffectiveBkColor();
   uint32_t Argb(TColor C) const; // resolved, mono-mapped, 0xFFRRGGBB
+  uint32_t NearerOfTwo(uint32_t Pixel) const; // TwoColors set
   const QFont &GetQFont();
   const QFontMetrics &GetMetrics();
   const QRawFont &GetRawFont();
