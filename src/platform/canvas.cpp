@@ -252,18 +252,17 @@ uint32_t TCanvas::Impl::Argb(TColor C) const {
     int Sum = GetRValue(R) + GetGValue(R) + GetBValue(R);
     return Sum > 382 ? 0xFFFFFFFFu : 0xFF000000u;
   }
-  return TwoColors ? NearerOfTwo(ColorToArgb(R)) : ColorToArgb(R);
+  return TwoColors ? NearerOfTwo(*TwoColors, ColorToArgb(R)) : ColorToArgb(R);
 }
 
-uint32_t TCanvas::Impl::NearerOfTwo(uint32_t Pixel) const {
+uint32_t NearerOfTwo(const std::array<uint32_t, 2> &Two, uint32_t Pixel) {
   auto Distance = [Pixel](uint32_t C) {
     const int DR = int((Pixel >> 16) & 0xFF) - int((C >> 16) & 0xFF);
     const int DG = int((Pixel >> 8) & 0xFF) - int((C >> 8) & 0xFF);
     const int DB = int(Pixel & 0xFF) - int(C & 0xFF);
     return DR * DR + DG * DG + DB * DB;
   };
-  const std::array<uint32_t, 2> &C = *TwoColors;
-  return Distance(C[1]) < Distance(C[0]) ? C[1] : C[0];
+  return Distance(Two[1]) < Distance(Two[0]) ? Two[1] : Two[0];
 }
 
 QFont MakeQFont(const TFont &F) {
@@ -1257,6 +1256,9 @@ void BlitToImage(TCanvas::Impl &D, QRect Dst, const QImage &Src, QRect SrcRect, 
     }
     return;
   }
+  // Held here: the rows written below could alias the canvas's fields.
+  const bool MonoToColour = SrcMono && !D.Mono, ColourToMono = D.Mono && !SrcMono;
+  const std::optional<std::array<uint32_t, 2>> Two = D.TwoColors;
   for (int Y = Vis.top(); Y <= Vis.bottom(); ++Y) {
     int SY = Same ? SrcRect.top() + (Y - Dst.top())
                   : SrcRect.top() + int(int64_t(Y - Dst.top()) * SrcRect.height() / Dst.height());
@@ -1281,9 +1283,9 @@ void BlitToImage(TCanvas::Impl &D, QRect Dst, const QImage &Src, QRect SrcRect, 
         if (MX < 0 || MX >= Mask->width()) continue;
         if ((MRow[MX] & 0xFFFFFF) != 0) continue; // white: keep the destination
       }
-      if (SrcMono && !D.Mono) S = (S & 0xFFFFFF) ? Bg : Fg;
-      else if (D.Mono && !SrcMono) S = (S == Bg) ? 0xFFFFFFFFu : 0xFF000000u;
-      else if (D.TwoColors) S = D.NearerOfTwo(S);
+      if (MonoToColour) S = (S & 0xFFFFFF) ? Bg : Fg;
+      else if (ColourToMono) S = (S == Bg) ? 0xFFFFFFFFu : 0xFF000000u;
+      else if (Two) S = NearerOfTwo(*Two, S);
       DRow[X] = ApplyRop3(Rop, Pat, S, DRow[X]);
     }
   }

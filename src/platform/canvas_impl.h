@@ -24,6 +24,9 @@ struct TRegion::Impl {
 
 struct TMetafileRecorder;
 
+// Whichever of Two is nearer Pixel (squared RGB distance; a tie takes the first).
+uint32_t NearerOfTwo(const std::array<uint32_t, 2> &Two, uint32_t Pixel);
+
 // The logical-to-device mapping of a canvas (MM_ANISOTROPIC, or MM_TEXT when not Active):
 // device = (logical - WinOrg) * VpExt / WinExt + VpOrg.
 struct TMapping {
@@ -101,7 +104,6 @@ struct TCanvas::Impl {
   TBkMode EffectiveBkMode();
   TColor EffectiveBkColor();
   uint32_t Argb(TColor C) const; // resolved, mono-mapped, 0xFFRRGGBB
-  uint32_t NearerOfTwo(uint32_t Pixel) const; // TwoColors set
   const QFont &GetQFont();
   const QFontMetrics &GetMetrics();
   const QRawFont &GetRawFont();
