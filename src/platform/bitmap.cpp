@@ -9,12 +9,28 @@
 #include "platform/image_raw.h"
 #include "platform/numbers.h"
 
+namespace {
+constexpr std::array<uint32_t, 2> BlackAndWhite{0xFF000000u, 0xFFFFFFFFu};
+}
+
 struct TBitmap::Impl {
   QImage Img;
   TPixelFormat Format = pfDevice;
+  std::array<uint32_t, 2> OneBit = BlackAndWhite; // a pf1bit bitmap's table
   std::unique_ptr<TCanvas> Canvas;
   TColor FixedTransparent = clDefault;
   Impl() : Canvas(MakeImageCanvas(&Img)) {}
+  bool BlackWhite() const {
+    return OneBit == BlackAndWhite ||
+           (OneBit[0] == BlackAndWhite[1] && OneBit[1] == BlackAndWhite[0]);
+  }
+  // The canvas draws in the colours the format holds.
+  void SyncCanvas() {
+    TCanvas::Impl &C = Canvas->Data();
+    C.Mono = Format == pf1bit && BlackWhite();
+    C.TwoColors.reset();
+    if (Format == pf1bit && !C.Mono) C.TwoColors = OneBit;
+  }
 };
 
 namespace {
@@ -26,11 +42,11 @@ void CheckSize(int W, int H) {
     throw Exception("Bitmap too large");
 }
 
-QImage NewImage(int W, int H) {
+QImage NewImage(int W, int H, uint32_t Fill = 0xFFFFFFFFu) {
   if (W <= 0 || H <= 0) return QImage();
   QImage I(W, H, QImage::Format_RGB32);
   if (I.isNull()) throw Exception("Out of memory for a bitmap");
-  I.fill(0xFFFFFFFFu);
+  I.fill(Fill);
   return I;
 }
 
@@ -48,6 +64,13 @@ PIXEL_LOOP void Threshold(QImage &I) {
     }
   }
 }
+
+void MakeBlackAndWhite(TBitmap::Impl &D) {
+  D.Format = pf1bit;
+  D.OneBit = BlackAndWhite;
+  if (!D.Img.isNull()) Threshold(D.Img);
+  D.SyncCanvas();
+}
 } // namespace
 
 TBitmap::TBitmap() : D(std::make_unique<Impl>()) {}
@@ -63,8 +86,9 @@ TBitmap &TBitmap::operator=(TBitmap &&O) noexcept {
   if (this != &O) {
     D->Img = std::move(O.D->Img);
     D->Format = O.D->Format;
+    D->OneBit = O.D->OneBit;
     D->FixedTransparent = O.D->FixedTransparent;
-    D->Canvas->Data().Mono = O.D->Canvas->Data().Mono;
+    D->SyncCanvas();
     Transparent = O.Transparent;
     TransparentMode = O.TransparentMode;
     Palette = std::move(O.Palette);
@@ -76,8 +100,9 @@ TBitmap::~TBitmap() = default;
 void TBitmap::Assign(const TBitmap &O) {
   D->Img = O.D->Img; // shared until either side draws
   D->Format = O.D->Format;
+  D->OneBit = O.D->OneBit;
   D->FixedTransparent = O.D->FixedTransparent;
-  D->Canvas->Data().Mono = O.D->Canvas->Data().Mono;
+  D->SyncCanvas();
   Transparent = O.Transparent;
   TransparentMode = O.TransparentMode;
   Palette = O.Palette;
@@ -99,19 +124,14 @@ TBitmap TBitmap::FromIndexed(int W, int H, const uint8_t *Indices,
   TBitmap B;
   CheckSize(W, H);
   B.D->Format = Format;
-  B.D->Canvas->Data().Mono = Format == pf1bit;
+  if (Format == pf1bit) B.D->OneBit = {0xFF000000u | Palette[0], 0xFF000000u | Palette[1]};
+  B.D->SyncCanvas();
   if (W <= 0 || H <= 0 || !Indices) return B;
   QImage Indexed(W, H, QImage::Format_Indexed8);
   if (Indexed.isNull()) throw Exception("Out of memory for a bitmap");
   QList<QRgb> Table(256);
-  for (size_t I = 0; I < 256; ++I) {
-    uint32_t P = Palette[I];
-    if (Format == pf1bit) {
-      const int Sum = int((P >> 16) & 0xFF) + int((P >> 8) & 0xFF) + int(P & 0xFF);
-      P = Sum > 382 ? 0xFFFFFFu : 0;
-    }
-    Table[qsizetype(I)] = 0xFF000000u | P;
-  }
+  for (size_t I = 0; I < 256; ++I)
+    Table[qsizetype(I)] = Format == pf1bit ? B.D->OneBit[I & 1] : 0xFF000000u | Palette[I];
   Indexed.setColorTable(Table);
   for (int Y = 0; Y < H; ++Y) std::memcpy(Indexed.scanLine(Y), Indices + size_t(Y) * W, size_t(W));
   B.D->Img = Indexed.convertToFormat(QImage::Format_RGB32);
@@ -126,7 +146,7 @@ void TBitmap::SetHeight(int H) { SetSize(Width(), H); }
 void TBitmap::SetSize(int W, int H) {
   CheckSize(W, H);
   if (W == Width() && H == Height()) return;
-  QImage N = NewImage(W, H);
+  QImage N = NewImage(W, H, D->Canvas->Data().Argb(clWhite));
   if (!N.isNull() && !D->Img.isNull()) {
     int CW = std::min(W, Width()), CH = std::min(H, Height());
     for (int Y = 0; Y < CH; ++Y) std::memcpy(N.scanLine(Y), D->Img.constScanLine(Y), size_t(CW) * 4);
@@ -149,15 +169,17 @@ int StoredPixelBits(TPixelFormat F) {
 
 TPixelFormat TBitmap::PixelFormat() const { return D->Format; }
 void TBitmap::SetPixelFormat(TPixelFormat F) {
+  if (F == pf1bit && (D->Format != pf1bit || Monochrome())) return MakeBlackAndWhite(*D);
   D->Format = F;
-  bool Mono = F == pf1bit;
-  D->Canvas->Data().Mono = Mono;
-  if (Mono && !D->Img.isNull()) Threshold(D->Img);
+  D->SyncCanvas();
 }
-bool TBitmap::Monochrome() const { return D->Format == pf1bit; }
+bool TBitmap::Monochrome() const { return D->Canvas->Data().Mono; }
 void TBitmap::SetMonochrome(bool Mono) {
-  if (Mono) SetPixelFormat(pf1bit);
-  else if (D->Format == pf1bit) SetPixelFormat(pfDevice);
+  if (Mono) MakeBlackAndWhite(*D);
+  else if (Monochrome()) SetPixelFormat(pfDevice);
+}
+std::array<uint32_t, 2> TBitmap::OneBitColors() const {
+  return D->Format == pf1bit ? D->OneBit : BlackAndWhite;
 }
 
 TCanvas &TBitmap::Canvas() { return *D->Canvas; }
@@ -207,7 +229,7 @@ TBitmap TBitmap::ToMonochrome(TColor Background) const {
       Row[X] = ((Src[X] | 0xFF000000u) == Bg) ? 0xFFFFFFFFu : 0xFF000000u;
   }
   R.D->Format = pf1bit;
-  R.D->Canvas->Data().Mono = true;
+  R.D->SyncCanvas();
   return R;
 }
 
@@ -242,7 +264,7 @@ bool TBitmap::LoadFromPngData(const std::vector<uint8_t> &Data) {
   }
   D->Img = std::move(Flat);
   D->Format = pf24bit;
-  D->Canvas->Data().Mono = false;
+  D->SyncCanvas();
   return true;
 }
 
@@ -261,9 +283,7 @@ std::vector<uint8_t> TBitmap::SaveToPngData() const {
 
 void TBitmap::Fill(TColor C) {
   if (D->Img.isNull()) return;
-  uint32_t P = ColorToArgb(ColorToRGB(C));
-  if (Monochrome()) P = (GetRValue(C) + GetGValue(C) + GetBValue(C)) > 382 ? 0xFFFFFFFFu : 0xFF000000u;
-  D->Img.fill(P);
+  D->Img.fill(D->Canvas->Data().Argb(C));
 }
 
 QImage &BitmapImageRef(TBitmap &B) { return B.Data().Img; }

@@ -1,9 +1,11 @@
 #pragma once
 // TBitmap: an off-screen picture with a canvas. Every pixel format is stored the same
 // way, as rows of 32-bit pixels 0xFFRRGGBB (ScanLine gives one row; rows are Width pixels
-// long, top row first). PixelFormat records the nominal depth: pf1bit (Monochrome)
-// bitmaps hold only black (0xFF000000) and white (0xFFFFFFFF) pixels, and drawing on
-// them maps every colour to the nearer of the two. A new bitmap is white.
+// long, top row first). PixelFormat records the nominal depth: a pf1bit bitmap holds only
+// the two colours of its table, and drawing on it maps every colour to the nearer of the
+// two. A bitmap made black and white (Monochrome: SetMonochrome, SetPixelFormat(pf1bit)
+// of a deeper bitmap, ToMonochrome) holds black (0xFF000000) and white (0xFFFFFFFF) and is
+// blitted onto colour targets in the text and background colours. A new bitmap is white.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -26,8 +28,9 @@ public:
   // Copies Width x Height pixels 0x??RRGGBB (alpha ignored), rows top first.
   static TBitmap FromRgb32(int Width, int Height, const uint32_t *Pixels);
   // Width x Height palette indices (rows top first) through Palette's 256 entries
-  // 0x??RRGGBB, with the nominal depth Format; pf1bit pixels are thresholded as
-  // SetPixelFormat does. Large pictures are converted in one pass of the image library.
+  // 0x??RRGGBB, with the nominal depth Format; a pf1bit bitmap takes entries 0 and 1 as
+  // its two colours (Monochrome when they are black and white) and reads an index by its
+  // lowest bit. Large pictures are converted in one pass of the image library.
   static TBitmap FromIndexed(int Width, int Height, const uint8_t *Indices,
                              const std::array<uint32_t, 256> &Palette, TPixelFormat Format);
   TBitmap(const TBitmap &Other);            // copies pixels and settings
@@ -47,9 +50,14 @@ public:
   bool Empty() const;
 
   TPixelFormat PixelFormat() const;
-  void SetPixelFormat(TPixelFormat F); // to pf1bit: thresholds the pixels
+  // To pf1bit from another depth: thresholds the pixels to black and white; a 1-bit
+  // bitmap keeps its two colours.
+  void SetPixelFormat(TPixelFormat F);
   bool Monochrome() const;
+  // True: black and white, whatever the bitmap held.
   void SetMonochrome(bool Mono);
+  // Entries 0 and 1 of a 1-bit bitmap's table, 0xFFRRGGBB; black and white for others.
+  std::array<uint32_t, 2> OneBitColors() const;
 
   TCanvas &Canvas();
   const TCanvas &Canvas() const;

@@ -252,7 +252,17 @@ uint32_t TCanvas::Impl::Argb(TColor C) const {
     int Sum = GetRValue(R) + GetGValue(R) + GetBValue(R);
     return Sum > 382 ? 0xFFFFFFFFu : 0xFF000000u;
   }
-  return ColorToArgb(R);
+  return TwoColors ? NearerOfTwo(*TwoColors, ColorToArgb(R)) : ColorToArgb(R);
+}
+
+uint32_t NearerOfTwo(const std::array<uint32_t, 2> &Two, uint32_t Pixel) {
+  auto Distance = [Pixel](uint32_t C) {
+    const int DR = int((Pixel >> 16) & 0xFF) - int((C >> 16) & 0xFF);
+    const int DG = int((Pixel >> 8) & 0xFF) - int((C >> 8) & 0xFF);
+    const int DB = int(Pixel & 0xFF) - int(C & 0xFF);
+    return DR * DR + DG * DG + DB * DB;
+  };
+  return Distance(Two[1]) < Distance(Two[0]) ? Two[1] : Two[0];
 }
 
 QFont MakeQFont(const TFont &F) {
@@ -498,7 +508,7 @@ QTransform MapTransform(const TMapping &M) { return QTransform(M.SX(), 0, 0, M.S
 TSize TCanvas::DeviceSize() const { return D->DeviceSize(); }
 int TCanvas::PixelsPerInchX() const { return D->Ppi; }
 int TCanvas::PixelsPerInchY() const { return D->Ppi; }
-int TCanvas::NumColors() const { return D->Mono ? 2 : 1 << 24; }
+int TCanvas::NumColors() const { return D->Mono || D->TwoColors ? 2 : 1 << 24; }
 
 namespace {
 
@@ -558,7 +568,7 @@ QPen MakeQPen(TCanvas::Impl &D, bool Wide) {
 QImage BrushPattern(TCanvas::Impl &D) {
   if (!D.Brush.Bitmap || D.Brush.Bitmap->Empty()) return QImage();
   const QImage &Img = BitmapImageRef(*D.Brush.Bitmap);
-  if (!D.Mono) return Img;
+  if (!D.Mono && !D.TwoColors) return Img;
   QImage Mono = Img.convertToFormat(QImage::Format_RGB32);
   for (int Y = 0; Y < Mono.height(); ++Y) {
     auto *Row = reinterpret_cast<uint32_t *>(Mono.scanLine(Y));
@@ -1232,8 +1242,8 @@ void BlitToImage(TCanvas::Impl &D, QRect Dst, const QImage &Src, QRect SrcRect, 
   uint32_t Pat = D.Argb(D.Brush.Color);
   uint32_t Fg = D.Argb(D.Font.Color), Bg = D.Argb(D.EffectiveBkColor());
   const bool Same = Dst.width() == SrcRect.width() && Dst.height() == SrcRect.height();
-  if (Same && ((Rop >> 16) & 0xFF) == 0xCC && !Transparent && !Mask && SrcMono == D.Mono && T.Clip.Single &&
-      Src.format() == QImage::Format_RGB32) {
+  if (Same && ((Rop >> 16) & 0xFF) == 0xCC && !Transparent && !Mask && SrcMono == D.Mono &&
+      !D.TwoColors && T.Clip.Single && Src.format() == QImage::Format_RGB32) {
     // Plain copy: whole rows.
     int X0 = std::max(Vis.left(), Dst.left() - SrcRect.left());
     int X1 = std::min(Vis.right(), Dst.left() - SrcRect.left() + Src.width() - 1);
@@ -1246,6 +1256,9 @@ void BlitToImage(TCanvas::Impl &D, QRect Dst, const QImage &Src, QRect SrcRect, 
     }
     return;
   }
+  // Held here: the rows written below could alias the canvas's fields.
+  const bool MonoToColour = SrcMono && !D.Mono, ColourToMono = D.Mono && !SrcMono;
+  const std::optional<std::array<uint32_t, 2>> Two = D.TwoColors;
   for (int Y = Vis.top(); Y <= Vis.bottom(); ++Y) {
     int SY = Same ? SrcRect.top() + (Y - Dst.top())
                   : SrcRect.top() + int(int64_t(Y - Dst.top()) * SrcRect.height() / Dst.height());
@@ -1270,8 +1283,9 @@ void BlitToImage(TCanvas::Impl &D, QRect Dst, const QImage &Src, QRect SrcRect, 
         if (MX < 0 || MX >= Mask->width()) continue;
         if ((MRow[MX] & 0xFFFFFF) != 0) continue; // white: keep the destination
       }
-      if (SrcMono && !D.Mono) S = (S & 0xFFFFFF) ? Bg : Fg;
-      else if (D.Mono && !SrcMono) S = (S == Bg) ? 0xFFFFFFFFu : 0xFF000000u;
+      if (MonoToColour) S = (S & 0xFFFFFF) ? Bg : Fg;
+      else if (ColourToMono) S = (S == Bg) ? 0xFFFFFFFFu : 0xFF000000u;
+      else if (Two) S = NearerOfTwo(*Two, S);
       DRow[X] = ApplyRop3(Rop, Pat, S, DRow[X]);
     }
   }

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,9 @@ struct TRegion::Impl {
 };
 
 struct TMetafileRecorder;
+
+// Whichever of Two is nearer Pixel (squared RGB distance; a tie takes the first).
+uint32_t NearerOfTwo(const std::array<uint32_t, 2> &Two, uint32_t Pixel);
 
 // The logical-to-device mapping of a canvas (MM_ANISOTROPIC, or MM_TEXT when not Active):
 // device = (logical - WinOrg) * VpExt / WinExt + VpOrg.
@@ -76,6 +80,9 @@ struct TCanvas::Impl {
   std::shared_ptr<TMetafileRecorder> RecorderOwner;
   const TCanvas *Reference = nullptr;    // Recorder: device for text measurement
   bool Mono = false;                     // colours map to black or white
+  // The two colours of a 1-bit bitmap other than black and white: colours map to the
+  // nearer of them (a 1-bit bitmap holds no others).
+  std::optional<std::array<uint32_t, 2>> TwoColors;
   int Ppi = 96;
   // Called after drawing with the device rectangle it may have changed (paint boxes);
   // an empty rectangle stands for the whole target.

@@ -507,6 +507,10 @@ std::unique_ptr<TMemoryStream> BitmapToMemoryStream(const TBitmap &Bitmap, TPixe
   std::vector<uint32_t> Palette;
   if (Bits == 24) {
     S->Bytes = TrueColorFile(T);
+  } else if (Bitmap.PixelFormat() == pf1bit && PixelFormat == pf1bit && Method != mmGrayScale) {
+    // A 1-bit bitmap is written as it is: its own two colours, in their order.
+    const std::array<uint32_t, 2> Two = Bitmap.OneBitColors();
+    S->Bytes = PaletteFile(T, 1, {Two[0] & 0xFFFFFF, Two[1] & 0xFFFFFF});
   } else if (Bitmap.PixelFormat() == PixelFormat && Method != mmGrayScale &&
              ExactPalette(T, size_t(1) << Bits, Palette)) {
     S->Bytes = PaletteFile(T, Bits, Palette);
@@ -574,13 +578,27 @@ uint32_t TDibImage::Color(int X, int Y) const {
 }
 
 TBitmap TDibImage::ToBitmap() const {
-  TBitmap B(Width, Height);
-  for (int Y = 0; Y < Height; ++Y) {
-    uint32_t *Out = B.ScanLine(Y);
-    for (int X = 0; X < Width; ++X) Out[X] = 0xFF000000u | Color(X, Y);
+  if (Bits == 24) {
+    TBitmap B(Width, Height);
+    for (int Y = 0; Y < Height; ++Y) {
+      uint32_t *Out = B.ScanLine(Y);
+      for (int X = 0; X < Width; ++X) Out[X] = 0xFF000000u | Color(X, Y);
+    }
+    B.SetPixelFormat(pf24bit);
+    return B;
   }
-  B.SetPixelFormat(Bits == 1 ? pf1bit : Bits == 4 ? pf4bit : Bits == 8 ? pf8bit : pf24bit);
-  return B;
+  // Through the colour table: a 1-bit file keeps its two colours. Indices past the
+  // table are black, as Color gives them.
+  std::array<uint32_t, 256> Table{};
+  std::copy_n(Palette.begin(), std::min<size_t>(Palette.size(), 256), Table.begin());
+  std::vector<uint8_t> Idx(size_t(Width) * size_t(Height));
+  for (int Y = 0; Y < Height; ++Y)
+    for (int X = 0; X < Width; ++X)
+      Idx[size_t(Y) * size_t(Width) + size_t(X)] = uint8_t(Index(X, Y));
+  return TBitmap::FromIndexed(Width, Height, Idx.data(), Table,
+                              Bits == 1   ? pf1bit
+                              : Bits == 4 ? pf4bit
+                                          : pf8bit);
 }
 
 TDibImage ReadBitmapFile(std::span<const uint8_t> Data) {

@@ -458,6 +458,47 @@ TEST(CanvasPictures, MasksAndTransparentDraw) {
   EXPECT_EQ(Back.Canvas().Pixels(1, 1), clRed);
 }
 
+TEST(CanvasPictures, OneBitBitmapsKeepTheirTwoColours) {
+  // Indices 0, 1, 3 through a table of red and blue (0xRRGGBB): 3 reads as 1.
+  const uint8_t Idx[3] = {0, 1, 3};
+  std::array<uint32_t, 256> Pal{};
+  Pal[0] = 0xFF0000;
+  Pal[1] = 0x0000FF;
+  Pal[3] = 0x00FF00;
+  TBitmap B = TBitmap::FromIndexed(3, 1, Idx, Pal, pf1bit);
+  EXPECT_EQ(B.PixelFormat(), pf1bit);
+  EXPECT_FALSE(B.Monochrome());
+  EXPECT_EQ(B.Canvas().NumColors(), 2);
+  EXPECT_EQ(B.Canvas().Pixels(0, 0), clRed);
+  EXPECT_EQ(B.Canvas().Pixels(2, 0), clBlue);
+  // Drawn, and drawn stretched, onto colour: its colours, not the text and background's.
+  TBitmap D = White(6, 2);
+  D.Canvas().Font().Color = clLime;
+  D.Canvas().Draw(0, 0, B);
+  D.Canvas().StretchDraw(Rect(0, 1, 6, 2), B);
+  EXPECT_EQ(D.Canvas().Pixels(0, 0), clRed);
+  EXPECT_EQ(D.Canvas().Pixels(1, 0), clBlue);
+  EXPECT_EQ(D.Canvas().Pixels(5, 1), clBlue);
+  // Drawing on it takes the nearer of its two colours; copies and its own depth keep them.
+  B.Canvas().SetPixels(0, 0, clYellow); // (255, 255, 0): nearer red
+  B.Canvas().SetPixels(1, 0, clNavy);
+  EXPECT_EQ(B.Canvas().Pixels(0, 0), clRed);
+  EXPECT_EQ(B.Canvas().Pixels(1, 0), clBlue);
+  TBitmap C(B);
+  C.SetPixelFormat(pf1bit);
+  D.Canvas().SetPixels(5, 0, clAqua);
+  C.Canvas().CopyRect(Rect(2, 0, 3, 1), D.Canvas(), Rect(5, 0, 6, 1)); // nearer blue
+  EXPECT_EQ(C.Canvas().Pixels(2, 0), clBlue);
+  EXPECT_EQ(C.OneBitColors(), (std::array<uint32_t, 2>{0xFFFF0000u, 0xFF0000FFu}));
+  // Made black and white it is black and white, and a table of the two is so already.
+  C.SetMonochrome(true);
+  EXPECT_TRUE(C.Monochrome());
+  EXPECT_EQ(C.Canvas().Pixels(0, 0), clBlack);
+  EXPECT_EQ(C.OneBitColors(), (std::array<uint32_t, 2>{0xFF000000u, 0xFFFFFFFFu}));
+  Pal = {0xFFFFFF, 0x000000};
+  EXPECT_TRUE(TBitmap::FromIndexed(3, 1, Idx, Pal, pf1bit).Monochrome());
+}
+
 TEST(CanvasPixels, ReadsOutsideGiveInvalidAndScanLinesAreArgb) {
   TBitmap B = White(3, 2);
   EXPECT_EQ(B.Canvas().Pixels(-1, 0), clInvalid);

@@ -43,6 +43,17 @@ std::vector<uint8_t> MakeGif(int W, int H, int Bits, const std::vector<uint8_t> 
   return G;
 }
 
+// MakeGif of 1 bit, version 87a, with C0 and C1 (0xRRGGBB) in its table.
+std::vector<uint8_t> TwoColourGif(int W, int H, const std::vector<uint8_t> &Idx, uint32_t C0,
+                                  uint32_t C1) {
+  std::vector<uint8_t> G = MakeGif(W, H, 1, Idx, {}, "GIF87a");
+  for (int K = 0; K < 3; ++K) {
+    G[size_t(13 + K)] = uint8_t(C0 >> (16 - 8 * K));
+    G[size_t(16 + K)] = uint8_t(C1 >> (16 - 8 * K));
+  }
+  return G;
+}
+
 std::vector<uint8_t> Gce(uint8_t Packed, int Delay, uint8_t Index) {
   return {'!', 0xF9, 4, Packed, uint8_t(Delay), uint8_t(Delay >> 8), Index, 0};
 }
@@ -263,6 +274,51 @@ TEST(KitGifWrite, CodeSizesVersionAndLoopBlock) {
   TKitGIFImage Empty;
   TMemoryStream E;
   EXPECT_EQ(ErrorOf([&] { Empty.SaveToStream(E); }), "No GIF Data to write");
+}
+
+TEST(KitGifWrite, TwoColourFramesKeepTheirColoursAndRoundTripExactly) {
+  const std::vector<uint8_t> Idx{0, 1, 1, 1, 0, 0};
+  for (auto [C0, C1] : {std::pair{0xFF0000u, 0x000000u}, std::pair{0xFF0000u, 0x0000FFu},
+                        std::pair{0xFFFF00u, 0x0000FFu}}) {
+    SCOPED_TRACE(C0 + C1);
+    auto Shows = [&](const TBitmap &B, int Scale) {
+      for (int Y = 0; Y < 2; ++Y)
+        for (int X = 0; X < 3; ++X)
+          EXPECT_EQ(B.ScanLine(Y * Scale)[X * Scale] & 0xFFFFFF, Idx[size_t(Y * 3 + X)] ? C1 : C0)
+              << X << "," << Y;
+    };
+    const std::vector<uint8_t> Gif = TwoColourGif(3, 2, Idx, C0, C1);
+    TKitGIFImage G;
+    Load(G, Gif);
+    TBitmap *F = G.Frame(0).Bitmap();
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->PixelFormat(), pf1bit);
+    EXPECT_FALSE(F->Monochrome());
+    Shows(*F, 1);
+    Shows(G.ToBitmap(), 1);
+    TBitmap Drawn(6, 4);
+    G.Draw(Drawn.Canvas(), TRect(0, 0, 6, 4));
+    Shows(Drawn, 2);
+    // Encoded again from the decoded bitmap: the very bytes it was read from.
+    TKitGIFImage Again;
+    Again.AddFrame(*F);
+    TMemoryStream S;
+    Again.SaveToStream(S);
+    EXPECT_EQ(S.Bytes, Gif);
+    // Made black and white, it stays so when saved.
+    TBitmap Mono(*F);
+    Mono.SetMonochrome(true);
+    TKitGIFImage M;
+    M.AddFrame(Mono);
+    TMemoryStream MS;
+    M.SaveToStream(MS);
+    MS.SetPosition(0);
+    M.LoadFromStream(MS);
+    EXPECT_TRUE(M.Frame(0).Bitmap()->Monochrome());
+    const uint32_t Yellow = C0 == 0xFFFF00u ? 0xFFFFFFu : 0; // only yellow is light
+    EXPECT_EQ(M.Frame(0).Bitmap()->ScanLine(0)[0] & 0xFFFFFF, Yellow);
+    EXPECT_EQ(M.Frame(0).Bitmap()->ScanLine(0)[1] & 0xFFFFFF, 0u);
+  }
 }
 
 TEST(KitGifWrite, TransparencyAndDelayGoToTheGraphicControlBlock) {

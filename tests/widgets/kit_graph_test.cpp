@@ -150,6 +150,17 @@ TEST(KitGraph, BitmapFilesAtEachDepth) {
         for (int X = 0; X < 5; ++X) EXPECT_EQ(D.Color(X, Y), B.ScanLine(Y)[X] & 0xFFFFFF);
     }
   }
+  // A 1-bit bitmap of two colours is written with them, in its table's order, and read
+  // back so.
+  const uint8_t Idx[3] = {1, 0, 1};
+  const std::array<uint32_t, 256> Pal{0xFFFF00, 0x0000FF};
+  const TBitmap OneBit = TBitmap::FromIndexed(3, 1, Idx, Pal, pf1bit);
+  TDibImage Two = ReadBitmapFile(BitmapToMemoryStream(OneBit, pf1bit, mmHistogram)->Bytes);
+  EXPECT_EQ(Two.Palette, (std::vector<uint32_t>{0xFFFF00, 0x0000FF}));
+  TBitmap Back = Two.ToBitmap();
+  EXPECT_FALSE(Back.Monochrome());
+  EXPECT_EQ(Back.ScanLine(0)[0], 0xFF0000FFu);
+  EXPECT_EQ(Back.ScanLine(0)[1], 0xFFFFFF00u);
   // A request above 256 colours is a 24-bit copy, not grey.
   auto S = SetBitmapPixelFormat(B, 1000);
   EXPECT_EQ(ReadBitmapFile(S->Bytes).Bits, 24);
