@@ -342,6 +342,7 @@ TEST_F(BinOrbitPageTest, ACellThatIsNoNumberIsToldKeptAndNeitherReadNorRun) {
   EXPECT_EQ(Page->Bodies[1].vy, -0.288); // not read as 0
   EXPECT_EQ(Page->Cells[5][2], "-0.2880-1.8");
   EXPECT_EQ(Page->Col, 5);
+  for (int Y = 38; Y < 57; ++Y) EXPECT_EQ(GridPixel(285, Y), clSilver); // drawn in its cell
   // Start says the same and nothing runs; so does "reset".
   EXPECT_FALSE(StartRuns());
   Page->binApplyBtnClick();

@@ -242,7 +242,7 @@ void TBinOrbitPage::gridDrawCell(int ACol, int ARow, const TRect &Rect, bool Sel
     C.Brush().Color = clLightYellow;
     C.FillRect(Rect);
     C.Brush().Style = bsClear;
-    C.TextOut(Rect.Left + (Rect.Width() - C.TextWidth(Text)) / 2, TextY, Text);
+    C.TextRect(Rect, Rect.Left + (Rect.Width() - C.TextWidth(Text)) / 2, TextY, Text);
   } else if (ACol == 0) {
     C.Brush().Color = clLightYellow;
     C.FillRect(Rect);
@@ -253,7 +253,7 @@ void TBinOrbitPage::gridDrawCell(int ACol, int ARow, const TRect &Rect, bool Sel
     C.Brush().Color = clWhite;
     C.FillRect(Rect);
     C.Brush().Style = bsClear;
-    C.TextOut(Rect.Left + 2, TextY, Text);
+    C.TextRect(Rect, Rect.Left + 2, TextY, Text); // a long text stays in its cell
   }
   C.Brush().Style = bsSolid;
   if (Selected) C.DrawFocusRect(Rect);
