@@ -172,18 +172,24 @@ void CentreScrollBox(QScrollArea *Box) {
 }
 
 namespace {
-// Re-centres a scroll box whenever its ranges change, until its picture has been painted on
-// the screen: only the window's layout gives a sheet its size, and a sheet shown before the
-// window, or behind another sheet, is laid out later, perhaps more than once.
-class TCentreUntilSeen : public QObject {
+// Keeps the point at a scroll box's centre there. Until the picture has been painted on the
+// screen the box is centred on it whenever its ranges change: only the window's layout gives
+// a sheet its size, and a sheet shown before the window, or behind another sheet, is laid
+// out later, perhaps more than once. After that a resize (of the window, or by the splitter)
+// keeps the point that was at the centre, so that shrinking never pushes the middle of the
+// picture to an edge; a scroll, by hand or by the program, chooses the point anew.
+class TKeepCentre : public QObject {
 public:
-  explicit TCentreUntilSeen(QScrollArea *ABox) : QObject(ABox), Box(ABox) {
-    for (QScrollBar *B : {Box->horizontalScrollBar(), Box->verticalScrollBar()})
-      connect(B, &QScrollBar::rangeChanged, this, [this] {
-        if (!Seen) CentreScrollBox(Box);
+  explicit TKeepCentre(QScrollArea *ABox) : QObject(ABox), Box(ABox) {
+    for (int I = 0; I < 2; ++I) {
+      connect(Bar(I), &QScrollBar::rangeChanged, this, [this, I] { RangeChanged(I); });
+      connect(Bar(I), &QScrollBar::valueChanged, this, [this, I](int V) {
+        if (!Keeping) Centre[I] = V + ViewSize(I) / 2;
       });
+    }
     if (QWidget *Pic = Box->widget()) Pic->installEventFilter(this);
     CentreScrollBox(Box);
+    for (int I = 0; I < 2; ++I) Centre[I] = Bar(I)->value() + ViewSize(I) / 2;
   }
 
 protected:
@@ -196,15 +202,30 @@ protected:
   }
 
 private:
+  QScrollBar *Bar(int I) const { return I ? Box->verticalScrollBar() : Box->horizontalScrollBar(); }
+  // The viewport has its new size when the ranges change.
+  int ViewSize(int I) const { return I ? Box->viewport()->height() : Box->viewport()->width(); }
+  void RangeChanged(int I) {
+    if (!Seen) {
+      CentreScrollBox(Box);
+      return;
+    }
+    QScrollBar *B = Bar(I);
+    Keeping = true; // clamped at an end, the point chosen stays the one to come back to
+    B->setValue(std::clamp(Centre[I] - ViewSize(I) / 2, B->minimum(), B->maximum()));
+    Keeping = false;
+  }
+
   QScrollArea *Box;
-  bool Seen = false;
+  int Centre[2] = {}; // in the picture's pixels, across and down
+  bool Seen = false, Keeping = false;
 };
 } // namespace
 
-void CentreScrollBoxWhenLaidOut(QScrollArea *Box, bool &Centred) {
-  if (Centred) return;
-  Centred = true;
-  new TCentreUntilSeen(Box); // owned by the box
+void KeepScrollBoxCentre(QScrollArea *Box, bool &Kept) {
+  if (Kept) return;
+  Kept = true;
+  new TKeepCentre(Box); // owned by the box
 }
 
 TPaintBox *MakePicture(QWidget *Parent, const char *Name, int Width, int Height, TCursor Cursor,

@@ -68,9 +68,10 @@ void SetResourceGlyph(TKitSpeedButton *Button, const std::string &Name);
 QScrollArea *MakeScrollBox(QWidget *Parent, const char *Name, TColor Color = clWhite);
 // Scrolls a scroll box to the middle of its picture.
 void CentreScrollBox(QScrollArea *Box);
-// The same for the first showing of its sheet: the view stays in the middle while the window
-// lays the sheet out, until the picture has been seen. Centred records that it was arranged.
-void CentreScrollBoxWhenLaidOut(QScrollArea *Box, bool &Centred);
+// From the first showing of its sheet: the view stays in the middle while the window lays the
+// sheet out, until the picture has been seen; from then on a resize keeps the point at the
+// box's centre there (a scroll chooses another). Kept records that it was arranged.
+void KeepScrollBoxCentre(QScrollArea *Box, bool &Kept);
 // A picture: a paint box of fixed size with its cursor and hint; inside a scroll box when
 // Parent is one.
 TPaintBox *MakePicture(QWidget *Parent, const char *Name, int Width, int Height, TCursor Cursor,

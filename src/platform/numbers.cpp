@@ -463,6 +463,26 @@ int StrToIntDef(std::string_view S, int Default) {
   return TryStrToInt(S, V) ? V : Default;
 }
 
+namespace {
+// Whether a well-formed decimal text (sign, digits, point, exponent) is 1 or more in size:
+// the decimal exponent of its leading digit plus its exponent part is not negative.
+bool AtLeastOne(std::string_view S) {
+  const size_t E = S.find_first_of("eE");
+  const std::string_view Mant = S.substr(0, E);
+  long Exp = 0;
+  if (E != std::string_view::npos)
+    for (char C : S.substr(E + 1))
+      if (std::isdigit(static_cast<unsigned char>(C)))
+        Exp = std::min(Exp * 10 + (C - '0'), 100000L);
+  if (E != std::string_view::npos && S.find('-', E) != std::string_view::npos) Exp = -Exp;
+  const size_t First = Mant.find_first_of("123456789");
+  if (First == std::string_view::npos) return false;
+  const size_t Dot = std::min(Mant.find('.'), Mant.size());
+  const long Lead = First < Dot ? long(Dot - First) - 1 : -long(First - Dot);
+  return Lead + Exp >= 0;
+}
+} // namespace
+
 bool TryStrToFloat(std::string_view Text, double &Value) {
   std::string S = Trim(Text);
   if (S.empty()) return false;
@@ -488,7 +508,13 @@ bool TryStrToFloat(std::string_view Text, double &Value) {
   size_t P = (S[0] == '+') ? 1 : 0;
   double R = 0;
   auto Res = std::from_chars(S.data() + P, S.data() + S.size(), R);
-  if (Res.ec != std::errc() && Res.ec != std::errc::result_out_of_range) return false;
+  if (Res.ec == std::errc::result_out_of_range) {
+    // Too large for a double is no value; too small to tell from 0 is 0.
+    if (AtLeastOne(S)) return false;
+    R = S[0] == '-' ? -0.0 : 0.0;
+  } else if (Res.ec != std::errc()) {
+    return false;
+  }
   Value = R;
   return std::isfinite(Value);
 }

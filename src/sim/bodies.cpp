@@ -1,6 +1,8 @@
 #include "sim/bodies.h"
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 
 #include "platform/bitmap.h"
@@ -37,6 +39,15 @@ bool BodyAccelerations(std::span<const TBody> Bodies, std::span<double> AX,
   return true;
 }
 
+bool TooCloseToStart(const TBody &A, const TBody &B) {
+  const double DX = A.x - B.x, DY = A.y - B.y;
+  const double R2 = DX * DX + DY * DY;
+  // r^3 as the accelerations take it.
+  const double R3 = R2 * std::sqrt(R2);
+  const double MinR3 = (std::abs(A.mass) + std::abs(B.mass)) * BodiesDt * BodiesDt;
+  return !(R3 > std::max(MinR3, DBL_MIN));
+}
+
 namespace {
 bool Kick(std::span<TBody> Bodies, double Dt) {
   std::array<double, MaxBodies> AX{}, AY{};
@@ -50,7 +61,12 @@ bool Kick(std::span<TBody> Bodies, double Dt) {
 }
 } // namespace
 
-bool StartBodies(std::span<TBody> Bodies) { return Kick(Bodies, BodiesDt / 2); }
+bool StartBodies(std::span<TBody> Bodies) {
+  for (size_t I = 0; I < Bodies.size(); ++I)
+    for (size_t J = I + 1; J < Bodies.size(); ++J)
+      if (TooCloseToStart(Bodies[I], Bodies[J])) return false;
+  return Kick(Bodies, BodiesDt / 2);
+}
 
 bool StepBodies(std::span<TBody> Bodies) {
   for (TBody &B : Bodies) {

@@ -30,7 +30,12 @@ TColor BodyColour(int I);
 // is not finite.
 bool BodyAccelerations(std::span<const TBody> Bodies, std::span<double> AX,
                        std::span<double> AY);
-// The half kick that starts a run; false (nothing changed) when two bodies coincide.
+// Whether two bodies start too close for the step to follow them: the speed one step's pull
+// gives them, (m_a + m_b) dt / r^2, would carry them farther than r in the next step, so
+// r^3 <= (m_a + m_b) dt^2. Bodies so close that r^3 is no normal number (1/r^3 overflows)
+// are too close whatever their masses.
+bool TooCloseToStart(const TBody &A, const TBody &B);
+// The half kick that starts a run; false (nothing changed) when two bodies start too close.
 bool StartBodies(std::span<TBody> Bodies);
 // One leapfrog step; false when the step brought two bodies together (the moved
 // positions are kept, the velocities are left as they were).

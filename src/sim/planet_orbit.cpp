@@ -18,13 +18,15 @@ int SunPixels(const TOrbitView &View) { return Round(View.Scale / 5.0); }
 int PlanetPixels(const TOrbitView &View) { return std::max(2, Round(View.Scale / 10.0)); }
 } // namespace
 
+bool TPlanetOrbit::InsideSun(double X, double Y) { return !(std::hypot(X, Y) >= SunRadius); }
+
 bool TPlanetOrbit::Start(double X0, double Y0, double VX0, double VY0) {
   X = X0;
   Y = Y0;
   VX = VX0;
   VY = VY0;
   Steps = 0;
-  if (!(std::hypot(X0, Y0) >= SunRadius)) return false;
+  if (InsideSun(X0, Y0)) return false;
   double AX, AY;
   Gravity(X, Y, AX, AY);
   VX += AX * Dt / 2;
@@ -36,7 +38,7 @@ bool TPlanetOrbit::Step() {
   X += VX * Dt;
   Y += VY * Dt;
   ++Steps;
-  if (!(std::hypot(X, Y) >= SunRadius)) return false;
+  if (InsideSun(X, Y)) return false;
   double AX, AY;
   Gravity(X, Y, AX, AY);
   VX += AX * Dt;

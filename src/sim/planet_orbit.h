@@ -14,6 +14,8 @@ public:
   static constexpr double Dt = 0.001;
   static constexpr double SunRadius = 0.2;
 
+  // Whether a position lies within the sun's disc, where no run starts or goes on.
+  static bool InsideSun(double X, double Y);
   // Sets the position and the half-step velocity; false (and nothing to integrate) when
   // the start lies within the sun.
   bool Start(double X0, double Y0, double VX0, double VY0);

@@ -14,6 +14,7 @@
 #include "app/pages/electric_deflection_page.h"
 #include "app/pages/helix_page.h"
 #include "app/pages/magnetic_deflection_page.h"
+#include "box_centre.h"
 #include "page_test_host.h"
 #include "pixel_count.h"
 #include "platform/bitmap.h"
@@ -78,6 +79,21 @@ TEST_F(PagesTest, CoilStartsPlottedWithItsControls) {
   ASSERT_EQ(P.Solenoid->Lines.size(), 2u);
   EXPECT_EQ(P.MagFieldPic->Width(), 600);
   EXPECT_EQ(P.MagFieldPic->Canvas().Pixels(10, 300), clBlack); // the axis
+}
+
+TEST_F(PagesTest, CoilAxisStaysAtTheBoxsCentreWhenTheWindowShrinks) {
+  TCoilPage P(Host);
+  Host.Page = &P;
+  Host.PageSheets = {TSheet::Mag};
+  Host.Stack.show();
+  Host.ShowSheet(TSheet::Mag, 100);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(PointAtBoxCentre(P.MagSB).y(), 300, 1); // the coil's axis
+  ExpectResizesKeepTheCentre(P.MagSB, [this](int DW, int DH) {
+    Host.Stack.resize(Host.Stack.width() + DW, Host.Stack.height() + DH);
+    QCoreApplication::processEvents();
+  });
+  Host.Stack.hide();
 }
 
 TEST_F(PagesTest, CoilMouseReadsPositionAndFieldStrength) {

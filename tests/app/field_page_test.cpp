@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/pages/field_page.h"
+#include "box_centre.h"
 #include "main_window_fixture.h"
 #include "platform/clipboard.h"
 #include "platform/paint_box.h"
@@ -227,6 +228,15 @@ TEST_F(FieldPageTest, DraggingIsClampedToTheScrollBox) {
   EXPECT_EQ(CY, std::max(0, TopLeft.y()));
   EXPECT_LE(CX, TopLeft.x() + Page->FieldSB->viewport()->width() - 1);
   EXPECT_LE(CX, 640);
+}
+
+TEST_F(FieldPageTest, AResizeKeepsThePointAtTheBoxsCentre) {
+  const QPoint Middle = PointAtBoxCentre(Page->FieldSB);
+  EXPECT_NEAR(Middle.x(), Page->FieldPic->width() / 2, 1); // centred at the first showing
+  ExpectResizesKeepTheCentre(Page->FieldSB, [this](int DW, int DH) {
+    Form->resize(Form->width() + DW, Form->height() + DH);
+    Pump();
+  });
 }
 
 TEST_F(FieldPageTest, PresetsAtEveryZoom) {

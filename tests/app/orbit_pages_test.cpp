@@ -2,6 +2,7 @@
 // after runs, the zoom and pan drags, the body grid's keys, and the tube's picture.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -69,6 +70,7 @@ protected:
   void TearDown() override {
     AbortFlag = true;
     OrbitScale() = 100;
+    SetMessageDlgHook({});
   }
   TColor Pixel(int X, int Y) { return Page->OrbitPic->Canvas().Pixels(X, Y); }
   TSheetHost Host;
@@ -200,11 +202,32 @@ TEST_F(OrbitPageTest, APlanetFallingIntoTheSunStopsTheRun) {
     for (int X = 170; X < 231; ++X) Red += Pixel(X, Y) == clRed;
   EXPECT_GT(Red, 100);
   EXPECT_EQ(Pixel(300, 200), clSilver);
-  // A start at the sun does not run.
+  // A start at the sun's centre does not run, and the pupil is told why; just outside the
+  // sun's disc (radius 0.2) a run goes.
+  std::vector<std::string> Told;
+  SetMessageDlgHook([&](const std::string &Text, TMsgDlgType Type, TMsgDlgButtons) {
+    Told.push_back(Text);
+    EXPECT_EQ(Type, mtInformation);
+    EXPECT_FALSE(Page->Running());
+    return mrOk;
+  });
   Page->PlanetXhsb->setValue(0);
   Page->orbStartBtnClick();
+  ASSERT_EQ(Told.size(), 1u);
+  EXPECT_EQ(Told[0], "The planet is inside the sun.\rMove it out of the sun before you start.");
   EXPECT_TRUE(Page->orbStartBtn->Enabled());
+  EXPECT_FALSE(Page->orbStopBtn->Enabled());
   EXPECT_TRUE(AbortFlag);
+  Page->PlanetXhsb->setValue(20);
+  Page->PlanetVYhsb->setValue(300); // faster than the circular 2.24 there: it swings out
+  bool Ran = false;
+  AtPump(Page->OrbitPic, 1, [&] {
+    Ran = Page->Running();
+    Page->orbStopBtnClick();
+  });
+  Page->orbStartBtnClick();
+  EXPECT_TRUE(Ran);
+  EXPECT_EQ(Told.size(), 1u);
 }
 
 class BinOrbitPageTest : public ::testing::Test {
@@ -220,6 +243,29 @@ protected:
     AbortFlag = true;
     SetMessageDlgHook({});
   }
+  // Message boxes are answered at once; their texts are kept, and whether the page was idle.
+  void Listen() {
+    SetMessageDlgHook([this](const std::string &Text, TMsgDlgType Type, TMsgDlgButtons Buttons) {
+      Told.push_back(Text);
+      IdleWhenTold = AbortFlag && !Page->Running() && Page->grid->isEnabled();
+      EXPECT_EQ(Type, mtInformation);
+      EXPECT_EQ(Buttons, mbOK);
+      return mrOk;
+    });
+  }
+  // Starts, stopping at once a run that begins; true when one began.
+  bool StartRuns() {
+    bool Ran = false;
+    QObject Probe;
+    AtEachPump(&Probe, [&] {
+      Ran = Page->Running();
+      Page->binStopBtnClick();
+      return true;
+    });
+    Page->binStartBtnClick();
+    QCoreApplication::processEvents(); // a probe that found no run
+    return Ran;
+  }
   void Type(const std::string &Keys) {
     for (char K : Keys) {
       char16_t C = K;
@@ -230,6 +276,8 @@ protected:
   TColor GridPixel(int X, int Y) { return Page->grid->Canvas().Pixels(X, Y); }
   TSheetHost Host;
   std::unique_ptr<TBinOrbitPage> Page;
+  std::vector<std::string> Told;
+  bool IdleWhenTold = false;
 };
 
 TEST_F(BinOrbitPageTest, GridAtStart) {
@@ -271,13 +319,54 @@ TEST_F(BinOrbitPageTest, TypingReplacesTheCellAndEnterMovesRight) {
   EXPECT_EQ(Page->Cells[2][1], "5");
   Type("\b\b2");
   EXPECT_EQ(Page->Cells[2][1], "2");
-  // "-" alone and "1.2.3" read as 0.
+  // "-" alone, like an emptied cell, reads as 0.
   Page->Cells[3][1] = "-";
-  Page->Cells[4][1] = "1.2.3";
+  Page->Cells[4][1] = "";
   Enter();
   EXPECT_EQ(Page->Bodies[0].x, 2);
   EXPECT_EQ(Page->Bodies[0].y, 0);
   EXPECT_EQ(Page->Bodies[0].vx, 0);
+}
+
+TEST_F(BinOrbitPageTest, ACellThatIsNoNumberIsToldKeptAndNeitherReadNorRun) {
+  Listen();
+  // After Enter on the last body row the next keys go on from the old text.
+  ASSERT_TRUE(Page->SelectCell(5, 2));
+  Enter();
+  Type("-1.8");
+  ASSERT_EQ(Page->Cells[5][2], "-0.2880-1.8");
+  Enter();
+  const std::string Message = "The red body's Vy does not hold a number.\rCorrect that cell first.";
+  ASSERT_EQ(Told.size(), 1u);
+  EXPECT_EQ(Told[0], Message);
+  EXPECT_EQ(Page->Bodies[1].vy, -0.288); // not read as 0
+  EXPECT_EQ(Page->Cells[5][2], "-0.2880-1.8");
+  EXPECT_EQ(Page->Col, 5);
+  for (int Y = 38; Y < 57; ++Y) EXPECT_EQ(GridPixel(285, Y), clSilver); // drawn in its cell
+  // Start says the same and nothing runs; so does "reset".
+  EXPECT_FALSE(StartRuns());
+  Page->binApplyBtnClick();
+  ASSERT_EQ(Told.size(), 3u);
+  EXPECT_EQ(Told[1], Message);
+  EXPECT_EQ(Told[2], Message);
+  EXPECT_TRUE(IdleWhenTold);
+  EXPECT_EQ(Page->Bodies[0].y, 0);
+  EXPECT_EQ(Page->Cells[5][2], "-0.2880-1.8");
+  EXPECT_TRUE(Page->binStartBtn->Enabled());
+  // The first such cell is named by its body and its column head.
+  Page->Cells[1][1] = "1.2.3";
+  Enter();
+  EXPECT_EQ(Told.back(),
+            "The yellow body's mass does not hold a number.\rCorrect that cell first.");
+  // Mended, the cells are read and a run goes.
+  Page->Cells[1][1] = "1";
+  Type("\b\b\b\b\b\b");
+  ASSERT_EQ(Page->Cells[5][2], "-0.28");
+  Enter();
+  EXPECT_EQ(Told.size(), 4u);
+  EXPECT_EQ(Page->Bodies[1].vy, -0.28);
+  EXPECT_TRUE(StartRuns());
+  EXPECT_EQ(Told.size(), 4u);
 }
 
 TEST_F(BinOrbitPageTest, EnterInTheLastColumnGoesToTheNextBodyRowOnly) {
@@ -338,15 +427,7 @@ TEST_F(BinOrbitPageTest, RunDisablesStartGridAndResetThenResetRestoresTheBodies)
 }
 
 TEST_F(BinOrbitPageTest, CoincidentBodiesAreToldAndDoNotRunAndZoomIsClamped) {
-  std::vector<std::string> Told;
-  bool IdleWhenTold = false;
-  SetMessageDlgHook([&](const std::string &Text, TMsgDlgType Type, TMsgDlgButtons Buttons) {
-    Told.push_back(Text);
-    IdleWhenTold = AbortFlag && !Page->Running() && Page->grid->isEnabled();
-    EXPECT_EQ(Type, mtInformation);
-    EXPECT_EQ(Buttons, mbOK);
-    return mrOk;
-  });
+  Listen();
   // The third body on the first takes no part with two bodies: that run starts.
   Page->Cells[2][3] = "3";
   AtPump(Page->BinOrbPic, 1, [&] { Page->binStopBtnClick(); });
@@ -366,6 +447,18 @@ TEST_F(BinOrbitPageTest, CoincidentBodiesAreToldAndDoNotRunAndZoomIsClamped) {
   EXPECT_TRUE(AbortFlag);
   EXPECT_TRUE(Page->binStartBtn->Enabled());
   EXPECT_TRUE(Page->grid->isEnabled());
+  // Bodies too close for the step to follow are told the same: 1e-171 apart, and just within
+  // cbrt((1 + 1) dt^2) = 0.0125992. Just outside it a run goes.
+  const std::string Tiny = "0." + std::string(170, '0') + "1";
+  for (const std::string &RedX : {Tiny, std::string("2.9875"), std::string("2.9873")}) {
+    SCOPED_TRACE(RedX);
+    Page->Cells[2][1] = RedX == Tiny ? "0" : "3";
+    Page->Cells[2][2] = RedX;
+    const size_t Before = Told.size();
+    EXPECT_EQ(StartRuns(), RedX == "2.9873");
+    EXPECT_EQ(Told.size(), Before + (RedX == "2.9873" ? 0 : 1));
+    EXPECT_EQ(Told.back(), Told[0]);
+  }
   Page->BinOrbPicMouseDown(mbLeft, 200, 200);
   Page->BinOrbPicMouseMove(100, 200);
   EXPECT_EQ(Page->BodyScale, 10);

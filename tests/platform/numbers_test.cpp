@@ -135,6 +135,15 @@ TEST(Conversions, FloatToStrAndStrToInt) {
   EXPECT_DOUBLE_EQ(StrToFloat("1e3"), 1000);
   EXPECT_THROW(StrToFloat("1,5"), EConvertError);
   EXPECT_DOUBLE_EQ(StrToFloatDef("x", 2.5), 2.5);
+  // Beyond a double's range: too large is no value, too small is 0.
+  double V = 7;
+  EXPECT_FALSE(TryStrToFloat(std::string(400, '9'), V));
+  EXPECT_FALSE(TryStrToFloat("-0.001e312", V));
+  EXPECT_EQ(V, 7);
+  EXPECT_TRUE(TryStrToFloat("0." + std::string(400, '0') + "1", V));
+  EXPECT_EQ(V, 0);
+  EXPECT_TRUE(TryStrToFloat("1000e-330", V));
+  EXPECT_EQ(V, 0);
 }
 
 TEST(Encodings, SingleByteCodePagesDecodeByTheirTables) {

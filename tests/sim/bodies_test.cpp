@@ -96,6 +96,18 @@ TEST(Bodies, CoincidentBodiesStopTheRun) {
   EXPECT_EQ(Meeting[0].x, 0);
   EXPECT_TRUE(std::isfinite(Meeting[0].vx));
   EXPECT_GT(CountColor(Pic, clRed), 0); // the last frame shows where they met
+  // Too close for the step: within cbrt((m_a + m_b) dt^2) = cbrt(2e-6) = 0.0125992 for two
+  // unit masses; for massless bodies, so close that r^3 is no normal number.
+  const TBody Here{0, 0, 0, 0, 1};
+  EXPECT_TRUE(TooCloseToStart(Here, {0.0125, 0, 0, 0, 1}));
+  EXPECT_FALSE(TooCloseToStart(Here, {0, -0.0127, 0, 0, 1}));
+  EXPECT_TRUE(TooCloseToStart({0, 0, 0, 0, 0}, {1e-171, 0, 0, 0, 0}));
+  EXPECT_FALSE(TooCloseToStart({0, 0, 0, 0, 0}, {1e-100, 0, 0, 0, 0}));
+  std::vector<TBody> Near = {Here, {0.0125, 0, 0, 0, 1}, {0, 5, 0, 0, 1}};
+  EXPECT_FALSE(StartBodies(Near));
+  Near[1].x = 0.0127;
+  EXPECT_TRUE(StartBodies(Near));
+  EXPECT_TRUE(std::isfinite(Near[0].vx));
 }
 
 TEST(Bodies, RunDrawsEveryHundredStepsAndStopsOnYield) {

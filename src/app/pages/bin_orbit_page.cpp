@@ -27,6 +27,15 @@ constexpr uint16_t VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
 
 // The bodies as the grid shows them: by the colours of their discs.
 std::string BodyColourName(int I) { return I == 0 ? "yellow" : I == 1 ? "red" : "blue"; }
+
+// A cell's value. A text with no digit is a cell not filled in yet and reads as 0; any other
+// text that is no number (two numbers run together, a second point) is refused rather than
+// read as 0, which would silently lose what the pupil typed.
+bool CellValue(const std::string &Text, double &Value) {
+  if (TryStrToFloat(Text, Value)) return true;
+  Value = 0;
+  return std::none_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
 } // namespace
 
 TGridEdit EditGridText(const std::string &Old, bool Fresh, char16_t Key) {
@@ -139,17 +148,32 @@ void TBinOrbitPage::InitGrid() {
 }
 
 std::vector<TBody> TBinOrbitPage::GridBodies() const {
-  std::vector<TBody> B(MaxBodies);
+  std::vector<TBody> B = Bodies;
   for (int I = 0; I < MaxBodies; ++I) {
-    double V[GridCols] = {};
-    for (int C = 1; C < GridCols; ++C)
-      if (!TryStrToFloat(Cells[C][I + 1], V[C])) V[C] = 0;
-    B[I] = TBody{V[2], V[3], V[4], V[5], V[1]};
+    double *Fields[GridCols] = {nullptr, &B[I].mass, &B[I].x, &B[I].y, &B[I].vx, &B[I].vy};
+    for (int C = 1; C < GridCols; ++C) {
+      double V;
+      if (CellValue(Cells[C][I + 1], V)) *Fields[C] = V;
+    }
   }
   return B;
 }
 
 void TBinOrbitPage::ReadGrid() { Bodies = GridBodies(); }
+
+bool TBinOrbitPage::TellOfBadCell() const {
+  for (int R = 1; R <= BodyCount(); ++R)
+    for (int C = 1; C < GridCols; ++C) {
+      double V;
+      if (CellValue(Cells[C][R], V)) continue;
+      // Named as the grid heads it: the body by its disc's colour, the column by its head.
+      MessageDlg("The " + BodyColourName(R - 1) + " body's " + Cells[C][0] +
+                     " does not hold a number.\rCorrect that cell first.",
+                 mtInformation, mbOK);
+      return true;
+    }
+  return false;
+}
 
 void TBinOrbitPage::DrawBodiesSetup() {
   ::DrawBodiesSetup(BinOrbPic->Canvas(), View(), std::span(Bodies.data(), BodyCount()),
@@ -180,6 +204,8 @@ bool TBinOrbitPage::SelectCell(int ACol, int ARow) {
 void TBinOrbitPage::gridKeyPress(char16_t &Key) {
   if (Key == KeyEnter) {
     FreshCell = false;
+    // A cell that is no number keeps the selection where it is, for mending.
+    if (TellOfBadCell()) return;
     ReadGrid();
     DrawBodiesSetup();
     if (Col == GridCols - 1) {
@@ -216,7 +242,7 @@ void TBinOrbitPage::gridDrawCell(int ACol, int ARow, const TRect &Rect, bool Sel
     C.Brush().Color = clLightYellow;
     C.FillRect(Rect);
     C.Brush().Style = bsClear;
-    C.TextOut(Rect.Left + (Rect.Width() - C.TextWidth(Text)) / 2, TextY, Text);
+    C.TextRect(Rect, Rect.Left + (Rect.Width() - C.TextWidth(Text)) / 2, TextY, Text);
   } else if (ACol == 0) {
     C.Brush().Color = clLightYellow;
     C.FillRect(Rect);
@@ -227,7 +253,7 @@ void TBinOrbitPage::gridDrawCell(int ACol, int ARow, const TRect &Rect, bool Sel
     C.Brush().Color = clWhite;
     C.FillRect(Rect);
     C.Brush().Style = bsClear;
-    C.TextOut(Rect.Left + 2, TextY, Text);
+    C.TextRect(Rect, Rect.Left + 2, TextY, Text); // a long text stays in its cell
   }
   C.Brush().Style = bsSolid;
   if (Selected) C.DrawFocusRect(Rect);
@@ -252,12 +278,13 @@ void TBinOrbitPage::PlanetRGClick() {
 }
 
 void TBinOrbitPage::binStartBtnClick() {
-  // Two bodies in one place pull each other with no finite force: the run could not take
-  // a single step, so the pupil is told which two to move instead.
+  if (TellOfBadCell()) return;
+  // Two bodies too close for the step to follow (at one place, the pull has no value at
+  // all) could not make a run that means anything: the pupil is told which two to move.
   const std::vector<TBody> Entered = GridBodies();
   for (int I = 0; I < BodyCount(); ++I)
     for (int J = I + 1; J < BodyCount(); ++J)
-      if (Entered[I].x == Entered[J].x && Entered[I].y == Entered[J].y) {
+      if (TooCloseToStart(Entered[I], Entered[J])) {
         MessageDlg("The " + BodyColourName(I) + " and the " + BodyColourName(J) +
                        " body are at the same place.\rMove one of them before you start.",
                    mtInformation, mbOK);
@@ -284,6 +311,7 @@ void TBinOrbitPage::binStopBtnClick() {
 }
 
 void TBinOrbitPage::binApplyBtnClick() {
+  if (TellOfBadCell()) return;
   ReadGrid();
   DrawBodiesSetup();
 }

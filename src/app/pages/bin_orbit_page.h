@@ -40,9 +40,13 @@ public:
   TOrbitView View() const { return {BodyScale, BodyOriginX, BodyOriginY}; }
 
   void InitGrid();
-  // The three bodies as the grid's cells give them (a cell that is no number gives 0).
+  // The three bodies as the grid's cells give them. A cell with no digit yet (empty, a lone
+  // sign or point) gives 0; one whose text is no number keeps its body's value.
   std::vector<TBody> GridBodies() const;
   void ReadGrid();
+  // Tells the pupil of the first cell in the body rows in use whose text is no number;
+  // false when every one holds a number.
+  bool TellOfBadCell() const;
   void DrawBodiesSetup();
   void gridSelectCell(int ACol, int ARow, bool &CanSelect);
   // Selects a cell as a click would: only where gridSelectCell allows it.

@@ -88,7 +88,7 @@ void TCoilPage::FormShown() {
 
 void TCoilPage::Shown() {
   MagFieldPic->Invalidate();
-  CentreScrollBoxWhenLaidOut(MagSB, Centred);
+  KeepScrollBoxCentre(MagSB, Centred);
 }
 
 void TCoilPage::Hidden() {

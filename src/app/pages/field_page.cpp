@@ -193,7 +193,7 @@ void TFieldPage::Shown() {
     return;
   }
   FieldPic->Invalidate();
-  CentreScrollBoxWhenLaidOut(FieldSB, Centred);
+  KeepScrollBoxCentre(FieldSB, Centred);
 }
 
 void TFieldPage::Hidden() { Stop(TStopCause::TopicMenu); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/page_kit.h"
+#include "platform/application.h"
 #include "platform/frame_pacer.h"
 #include "platform/numbers.h"
 #include "platform/paint_box.h"
@@ -111,6 +112,13 @@ void TOrbitPage::PlanetXhsbChange() {
 void TOrbitPage::orbStartBtnClick() {
   const double X = PlanetXhsb->value() / 100.0, Y = PlanetYhsb->value() / 100.0,
                VX = PlanetVxhsb->value() / 100.0, VY = PlanetVYhsb->value() / 100.0;
+  // Within the sun the pull has no sensible value (none at all at its centre): the pupil is
+  // told, as the body page tells of bodies at one place.
+  if (!Running() && TPlanetOrbit::InsideSun(X, Y)) {
+    MessageDlg("The planet is inside the sun.\rMove it out of the sun before you start.",
+               mtInformation, mbOK);
+    return;
+  }
   Run({{orbStartBtn}, {orbStopBtn}}, [this, X, Y, VX, VY](const TYield &Yield) {
     TFramePacer Pacer;
     RunOrbit(
