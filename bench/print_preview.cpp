@@ -96,8 +96,8 @@ int main(int argc, char **argv) {
     const auto A = Clock::now();
     W.PrintTopic1->trigger();
     FullMs = Ms(Watch.Shown - A);
-    std::printf("preview of %s: %d pages, %.1f ms to the preview on the screen\n",
-                LongPage.c_str(), Watch.Pages, FullMs);
+    std::printf("preview of %s: %d pages, %.1f ms to the preview on the screen\n", LongPage.c_str(),
+                Watch.Pages, FullMs);
     W.hide();
   }
   const double DelayMs = argc > 3 ? std::atof(argv[3]) : FullMs / 2;
@@ -113,8 +113,9 @@ int main(int argc, char **argv) {
     const double L = stop_latency::Measure(
         &W, [&W] { W.close(); }, [&W] { W.PrintTopic1->trigger(); }, DelayMs);
     Settle(50);
-    std::printf("  to the end of the build %8.1f ms; preview shown: %s (%d pages); window closed: %s\n", L,
-                Watch.Pages >= 0 ? "yes" : "no", Watch.Pages, Closed ? "yes" : "no");
+    std::printf(
+        "  to the end of the build %8.1f ms; preview shown: %s (%d pages); window closed: %s\n", L,
+        Watch.Pages >= 0 ? "yes" : "no", Watch.Pages, Closed ? "yes" : "no");
   }
   return 0;
 }
