@@ -86,8 +86,9 @@ int main(int argc, char **argv) {
     W.hide();
   }
   if (LongPage.empty()) return 0;
-  double FullMs = 0;
-  {
+  // Without a given time, a whole build first tells how long it takes.
+  double DelayMs = argc > 3 ? std::atof(argv[3]) : -1;
+  if (DelayMs < 0) {
     TFieldFrm W(O);
     W.show();
     W.Viewer->LoadFromFile(LongPage);
@@ -95,12 +96,12 @@ int main(int argc, char **argv) {
     TPreviewWatch Watch;
     const auto A = Clock::now();
     W.PrintTopic1->trigger();
-    FullMs = Ms(Watch.Shown - A);
+    const double FullMs = Ms(Watch.Shown - A);
     std::printf("preview of %s: %d pages, %.1f ms to the preview on the screen\n", LongPage.c_str(),
                 Watch.Pages, FullMs);
     W.hide();
+    DelayMs = FullMs / 2;
   }
-  const double DelayMs = argc > 3 ? std::atof(argv[3]) : FullMs / 2;
   std::printf("\"Exit program?\" answered Yes %.0f ms into the build:\n", DelayMs);
   for (int R = 0; R < std::min(Runs, 3); ++R) {
     TFieldFrm W(O);

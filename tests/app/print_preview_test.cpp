@@ -22,6 +22,7 @@
 #include "pane_click.h"
 #include "pdf_output.h"
 #include "pixel_count.h"
+#include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "pump_every_step.h"
@@ -300,6 +301,7 @@ TEST_F(MainWindowTest, ExitDuringThePreviewBuildEndsItWithinAPageAndShowsNothing
   W.ElectricFieldItem->trigger();
   bool Closed = false;
   W.OnClosed = [&] { Closed = true; };
+  Clipboard().Clear(); // "Exit program?" is the only question
   Answers = {mrYes};
   TPumpEveryStep EveryPump;
   int AtExit = 0;
