@@ -6,7 +6,6 @@
 // a given time into the build (third argument; half the time of a whole build by default),
 // to the return of the command; and whether anything of the preview reached the screen.
 #include <QApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,7 @@
 
 #include "app/field_frm.h"
 #include "app/forms/print_preview_frm.h"
+#include "event_loop.h"
 #include "htmlview/metafile_printer.h"
 #include "median.h"
 #include "platform/application.h"
@@ -25,13 +25,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
-
-void Settle(int Milliseconds) {
-  QEventLoop L;
-  QTimer::singleShot(Milliseconds, &L, &QEventLoop::quit);
-  L.exec();
-}
 
 // Closes the preview as soon as it runs modally; tells when that was and its page count.
 struct TPreviewWatch {

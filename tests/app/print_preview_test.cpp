@@ -292,13 +292,21 @@ void OpenPreview(TFieldFrm &W, TBuildSeen &Seen) {
 
 } // namespace
 
-TEST_F(MainWindowTest, ExitDuringThePreviewBuildEndsItWithinAPageAndShowsNothing) {
-  MakeProgramFolder();
-  WriteFile("HTML/EFIELD.HTM", PageText(400));
-  TFieldFrm &W = MakeWindow();
-  W.show();
-  Pump();
-  W.ElectricFieldItem->trigger();
+// The electric field topic with a text page of ten printed pages and more.
+struct LongPreviewTest : MainWindowTest {
+  TFieldFrm &FieldTopicWithALongPage() {
+    MakeProgramFolder();
+    WriteFile("HTML/EFIELD.HTM", PageText(400));
+    TFieldFrm &W = MakeWindow();
+    W.show();
+    Pump();
+    W.ElectricFieldItem->trigger();
+    return W;
+  }
+};
+
+TEST_F(LongPreviewTest, ExitDuringTheBuildEndsItWithinAPageAndShowsNothing) {
+  TFieldFrm &W = FieldTopicWithALongPage();
   bool Closed = false;
   W.OnClosed = [&] { Closed = true; };
   Clipboard().Clear(); // "Exit program?" is the only question
@@ -322,14 +330,9 @@ TEST_F(MainWindowTest, ExitDuringThePreviewBuildEndsItWithinAPageAndShowsNothing
   EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
-TEST_F(MainWindowTest, ATopicChosenDuringThePreviewBuildComesWithItsPage) {
-  MakeProgramFolder();
-  WriteFile("HTML/EFIELD.HTM", PageText(400));
-  TFieldFrm &W = MakeWindow();
-  W.show();
-  Pump();
+TEST_F(LongPreviewTest, ATopicChosenDuringTheBuildComesWithItsPage) {
+  TFieldFrm &W = FieldTopicWithALongPage();
   W.PreviewProgressDelay = std::chrono::milliseconds(0);
-  W.ElectricFieldItem->trigger();
   TPumpEveryStep EveryPump;
   bool Chosen = false;
   TCursor Cursor = crDefault;
