@@ -28,6 +28,7 @@
 #include "app/pages/coil_page.h"
 #include "app/pages/field_page.h"
 #include "app/program_main.h"
+#include "event_loop.h"
 #include "median.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
@@ -42,15 +43,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
-
-// Lets the event loop run (and wait) for a while, so the idle handler puts the page's
-// controls back between clicks as it does in the program.
-void Settle(int Milliseconds) {
-  QEventLoop L;
-  QTimer::singleShot(Milliseconds, &L, &QEventLoop::quit);
-  L.exec();
-}
 
 // Watches the paint events of a picture box: a paint that comes when nothing drawn waits
 // to be handed to the screen (and no repaint of the picture is pending) shows it all.

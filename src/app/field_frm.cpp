@@ -279,6 +279,7 @@ void TFieldFrm::BuildViewerPanel() {
   Viewer->OnRightClick = [this](THtmlPane *, TRightClickParameters &Parameters) {
     ViewerRightClick(Parameters);
   };
+  Viewer->OnProcessing = [this](THtmlPane *, bool On) { ViewerProcessing(On); };
   PicPopUp = new QMenu(this);
   PicPopUp->setObjectName("PicPopUp");
   CopyImage1 = PicPopUp->addAction("Copy picture to clipboard");
@@ -685,7 +686,32 @@ void TFieldFrm::LoadViewerPage(const std::string &FileName) {
   }
 }
 
+bool TFieldFrm::WaitForViewer(std::function<void()> Command) {
+  if (!Viewer->IsBusy()) return false;
+  FWaiting.push_back(std::move(Command));
+  return true;
+}
+
+void TFieldFrm::ViewerProcessing(bool On) {
+  if (On || FWaiting.empty() || FWaitingPosted) return;
+  FWaitingPosted = true;
+  // From the event loop: the pane that has just become free is still inside its run.
+  QTimer::singleShot(0, this, [this] { RunWaiting(); });
+}
+
+void TFieldFrm::RunWaiting() {
+  FWaitingPosted = false;
+  // A window that closes loads nothing more.
+  if (FCloseConfirmed) FWaiting.clear();
+  while (!FWaiting.empty() && !Viewer->IsBusy()) {
+    std::function<void()> Command = std::move(FWaiting.front());
+    FWaiting.erase(FWaiting.begin());
+    Command();
+  }
+}
+
 void TFieldFrm::DoTopicChange(QAction *Sender) {
+  if (WaitForViewer([this, Sender] { DoTopicChange(Sender); })) return;
   AbortFlag = true;
   if (SplashShown) ReleaseCollage();
   if (Sender) {
@@ -725,6 +751,7 @@ void TFieldFrm::Topics1Click() {
 // ---- Text pane toolbar and menus ----
 
 void TFieldFrm::IndexBtnClick() {
+  if (WaitForViewer([this] { IndexBtnClick(); })) return;
   AbortFlag = true;
   StopPages(TStopCause::Index);
   LoadViewerPage(ResolvePath(HTMLDir, "index.htm"));
@@ -735,6 +762,7 @@ void TFieldFrm::IndexBtnClick() {
 }
 
 void TFieldFrm::FwdBtnClick(bool Back) {
+  if (WaitForViewer([this, Back] { FwdBtnClick(Back); })) return;
   const int P = Viewer->Position();
   TJumpRec J;
   bool Moved = true;
@@ -813,6 +841,13 @@ void TFieldFrm::ApplyPreset(const std::string &Name) {
 }
 
 void TFieldFrm::ViewerHotSpotClick(const std::string &SRC, bool &Handled) {
+  if (Viewer->IsBusy()) {
+    // The busy pane loads nothing, and a link kept for later would be read against the
+    // page a waiting command puts there: the click is not followed, nor does the link
+    // open a picture, apply a preset or change the topic.
+    Handled = true;
+    return;
+  }
   // The pound sign of the pages' single-byte text, or as UTF-8.
   auto PoundName = [&SRC](std::string &Name) {
     if (!SRC.empty() && static_cast<unsigned char>(SRC[0]) == 0xA3) Name = SRC.substr(1);
@@ -959,9 +994,38 @@ void TFieldFrm::HelpContentsClick() { Application->HelpCommand(HELP_FINDER, 0); 
 
 void TFieldFrm::Printpreview1Click() {
   // One run at a time: the pane is busy while it renders or prints.
-  if (Viewer->IsBusy()) return;
+  if (Viewer->IsBusy() || FCloseConfirmed) return;
+  // The window answers while the pages are built, and a long page takes a while.
+  struct TBuildFeedback {
+    TFieldFrm &Form;
+    TCursor Cursor = Screen->Cursor();
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    bool Reported = false;
+    explicit TBuildFeedback(TFieldFrm &F) : Form(F) {
+      Screen->SetCursor(crAppStart);
+      Form.Viewer->OnPrintProgress = [this](THtmlPane *, int Page, bool &Abort) {
+        if (Form.FCloseConfirmed) Abort = true;
+        else if (Page > 0 &&
+                 std::chrono::steady_clock::now() - Start >= Form.PreviewProgressDelay) {
+          Form.StatusBar->SetPanelText(1, Format("Preparing the print preview: page %d", Page));
+          Reported = true;
+        }
+      };
+    }
+    void End() {
+      Form.Viewer->OnPrintProgress = nullptr;
+      Screen->SetCursor(Cursor);
+      if (Reported) Form.AppHint();
+      Reported = false;
+    }
+    ~TBuildFeedback() { End(); }
+  };
   try {
+    TBuildFeedback Feedback(*this);
     TPrntPrevFrm Preview(this, Viewer);
+    Feedback.End();
+    // The close waits for the build: nothing of the pages made so far is shown.
+    if (FCloseConfirmed) return;
     Preview.setWindowState(Qt::WindowMaximized);
     Preview.exec();
   } catch (const std::exception &E) {

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -173,8 +174,16 @@ public:
   void HelpSearchClick();
   void HelpContentsClick();
   void AboutClick();
-  // "Print  topic.." and the text toolbar's "print": the text's print preview.
+  // "Print  topic.." and the text toolbar's "print": the text's print preview. While the
+  // pages are built the busy cursor shows, and the page reached once the build has taken
+  // PreviewProgressDelay; a close agreed to meanwhile ends the build and shows nothing.
   void Printpreview1Click();
+  std::chrono::milliseconds PreviewProgressDelay{400};
+  // A command that loads a page into the text pane, given while the pane is busy (a
+  // preview being built pumps messages), waits: the commands run in order once the pane
+  // is free, so that the topic never stands beside another topic's text. True when
+  // Command waits.
+  bool WaitForViewer(std::function<void()> Command);
   // A shared menu drops, or one of its items is chosen: the active page acts.
   void SharedMenuPopup(TSharedMenu Menu);
   void SharedMenuClick(TMenuItem Item);
@@ -253,6 +262,10 @@ private:
   bool FPainted = false;
   bool FCloseConfirmed = false;
   bool FClosePending = false;
+  std::vector<std::function<void()>> FWaiting;
+  bool FWaitingPosted = false;
+  void ViewerProcessing(bool On);
+  void RunWaiting();
   std::unique_ptr<THelpFrm> FHelp;
   // Watches for the help window's native window being destroyed from outside.
   std::unique_ptr<TWindowGoneFilter> FHelpGone;

@@ -187,6 +187,9 @@ public:
   std::function<void(THtmlPane *Sender, TCanvas &Canvas, int NumPage, int W, int H,
                      bool &StopPrinting)>
       OnPrintHeader, OnPrintFooter;
+  // Called during Print and PrintPreview before the first page (0) and after each page
+  // (its number), the messages processed: setting Abort ends the run after that page.
+  std::function<void(THtmlPane *Sender, int Page, bool &Abort)> OnPrintProgress;
 
   // Events.
   std::function<void(THtmlPane *Sender, const std::string &SRC)> OnHotSpotCovered;

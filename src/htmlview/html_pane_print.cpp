@@ -43,6 +43,8 @@ int THtmlPane::RunPrint(TPrintDevice &Device, TPrintRun &Run) {
   if (OnPrintFooter)
     Run.OnFooter = [this](TCanvas &C, int N, int W, int H, bool &Stop) { OnPrintFooter(this, C, N, W, H, Stop); };
   Run.Pump = [] { Application->ProcessMessages(); };
+  if (OnPrintProgress)
+    Run.OnProgress = [this](int Page, bool &Abort) { OnPrintProgress(this, Page, Abort); };
   int Pages = 0;
   std::exception_ptr Error;
   SetBusy(true);

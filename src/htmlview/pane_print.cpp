@@ -71,6 +71,7 @@ int PrintPages(TPrintDocument &Doc, TPrintDevice &Device, const TPrintRun &Run) 
       const TRegion WholePage = TRegion::FromRect(TRect(0, 0, Caps.PageWidth, Caps.PageHeight));
       if (Run.Pump) Run.Pump();
       bool Stop = false;
+      if (Run.OnProgress) Run.OnProgress(0, Stop);
       for (int Copy = 0; Copy < std::max(1, Run.Copies) && !Stop; ++Copy) {
         if (Copy > 0) {
           if (Printed == 0) break;
@@ -118,6 +119,7 @@ int PrintPages(TPrintDocument &Doc, TPrintDevice &Device, const TPrintRun &Run) 
           Processed = Page;
           PageTop = Next;
           if (Run.Pump) Run.Pump();
+          if (Run.OnProgress) Run.OnProgress(Page, Stop);
           // A document that ends exactly at the page top has no more text.
           if (DocHeight <= PageTop || Stop) break;
           if (Run.Preview || (Run.FromPage <= Page && Page < Run.ToPage)) {

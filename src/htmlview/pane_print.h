@@ -67,6 +67,9 @@ struct TPrintRun {
   int ScreenPpi = 96;
   TPrintBandEvent OnHeader, OnFooter;
   std::function<void()> Pump; // lets the application process its messages
+  // Called before the first page (0) and after each page (its number), each time after the
+  // pump: setting Stop ends the run there, the job ended normally.
+  std::function<void(int Page, bool &Stop)> OnProgress;
 };
 
 // Runs the page loop; returns the number of pages processed (the page count of a preview).

@@ -12,14 +12,20 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "app/forms/print_preview_frm.h"
+#include "app/topic_table.h"
 #include "htmlview/html_pane.h"
 #include "htmlview/metafile_printer.h"
 #include "main_window_fixture.h"
+#include "pane_click.h"
 #include "pdf_output.h"
 #include "pixel_count.h"
+#include "platform/clipboard.h"
+#include "platform/files.h"
 #include "platform/paint_box.h"
+#include "pump_every_step.h"
 #include "widgets/speed_button.h"
 
 namespace {
@@ -28,12 +34,16 @@ std::string WritePageText(const std::string &Name, const std::string &Html) {
   return WriteOutPage("preview_test_pages", Name, Html);
 }
 
-std::string WritePage(const std::string &Name, int Paragraphs) {
+std::string PageText(int Paragraphs) {
   std::string Html = "<title>Preview</title>";
   for (int I = 0; I < Paragraphs; ++I)
     Html += "<p>Paragraph " + std::to_string(I) +
             " with enough words to fill most of one printed line.</p>";
-  return WritePageText(Name, Html);
+  return Html;
+}
+
+std::string WritePage(const std::string &Name, int Paragraphs) {
+  return WritePageText(Name, PageText(Paragraphs));
 }
 
 struct PreviewTest : ::testing::Test {
@@ -239,6 +249,180 @@ TEST_F(MainWindowTest, PrintTopicAndThePrintButtonOpenThePreview) {
   EXPECT_EQ(Seen[0].rfind("Print preview Page 1 of ", 0), 0u) << Seen[0];
   EXPECT_EQ(Seen[0], Seen[1]);
   EXPECT_FALSE(W.Viewer->IsBusy());
+}
+
+namespace {
+
+// What a build of the main window's preview was seen doing, at each pump of its loop (each
+// pump dispatches while a TPumpEveryStep lives).
+struct TBuildSeen {
+  int MostPages = 0;               // pages made, the most seen at a pump
+  int Shown = 0;                   // previews that came to the screen (each closed at once)
+  bool Over = false;               // set when the test has seen enough: the watch ends
+  std::vector<std::string> Beside; // the topic shown beside another topic's text
+};
+
+// During runs at each pump of a build of W's preview, with the preview being built.
+std::shared_ptr<TBuildSeen> WatchBuilds(TFieldFrm &W, std::function<void(TPrntPrevFrm &)> During) {
+  auto Seen = std::make_shared<TBuildSeen>();
+  AtEachPump(&W, [&W, Seen, During] {
+    if (Seen->Over) return true;
+    if (auto *M = qobject_cast<TPrntPrevFrm *>(QApplication::activeModalWidget())) {
+      ++Seen->Shown;
+      M->close();
+    } else if (auto *B = W.findChild<TPrntPrevFrm *>(); B && W.Viewer->IsBusy()) {
+      Seen->MostPages = std::max(Seen->MostPages, B->PageCount());
+      During(*B);
+    }
+    // A page of no topic (the index) may stand beside any.
+    const std::string Page = W.Viewer->CurrentFile();
+    if (TopicOfPage(Page, W.CurrentTopic) != W.CurrentTopic)
+      Seen->Beside.push_back(std::to_string(W.CurrentTopic) + " beside " + ExtractFileName(Page));
+    return false;
+  });
+  return Seen;
+}
+
+// Opens the preview as File > "Print  topic.." does, and lets what waited for it run.
+void OpenPreview(TFieldFrm &W, TBuildSeen &Seen) {
+  W.PrintTopic1->trigger();
+  for (int I = 0; I < 3; ++I) QCoreApplication::processEvents();
+  Seen.Over = true;
+}
+
+} // namespace
+
+// The electric field topic with a text page of ten printed pages and more.
+struct LongPreviewTest : MainWindowTest {
+  TFieldFrm &FieldTopicWithALongPage() {
+    MakeProgramFolder();
+    WriteFile("HTML/EFIELD.HTM", PageText(400));
+    TFieldFrm &W = MakeWindow();
+    W.show();
+    Pump();
+    W.ElectricFieldItem->trigger();
+    return W;
+  }
+};
+
+TEST_F(LongPreviewTest, ExitDuringTheBuildEndsItWithinAPageAndShowsNothing) {
+  TFieldFrm &W = FieldTopicWithALongPage();
+  bool Closed = false;
+  W.OnClosed = [&] { Closed = true; };
+  Clipboard().Clear(); // "Exit program?" is the only question
+  Answers = {mrYes};
+  TPumpEveryStep EveryPump;
+  int AtExit = 0;
+  auto Seen = WatchBuilds(W, [&](TPrntPrevFrm &B) {
+    if (AtExit == 0 && B.PageCount() >= 3) {
+      AtExit = B.PageCount();
+      W.close(); // the close box, "Exit program?", Yes
+    }
+  });
+  OpenPreview(W, *Seen);
+  ASSERT_EQ(AtExit, 3);
+  EXPECT_LE(Seen->MostPages, AtExit + 1) << "of a preview of 10 pages and more";
+  EXPECT_EQ(Seen->Shown, 0);
+  EXPECT_TRUE(Closed);
+  EXPECT_FALSE(W.isVisible());
+  EXPECT_EQ(Asked.size(), 1u);
+  EXPECT_FALSE(W.Viewer->IsBusy());
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(LongPreviewTest, ATopicChosenDuringTheBuildComesWithItsPage) {
+  TFieldFrm &W = FieldTopicWithALongPage();
+  W.PreviewProgressDelay = std::chrono::milliseconds(0);
+  TPumpEveryStep EveryPump;
+  bool Chosen = false;
+  TCursor Cursor = crDefault;
+  std::string Status, Expected;
+  auto Seen = WatchBuilds(W, [&](TPrntPrevFrm &B) {
+    if (Chosen || B.PageCount() < 3) return;
+    Chosen = true;
+    W.MagneticFieldsItem->trigger();
+    // What the user sees meanwhile: the busy cursor, and the last page reported done.
+    Cursor = Screen->Cursor();
+    Status = W.StatusText(1);
+    Expected = "Preparing the print preview: page " + std::to_string(B.PageCount() - 1);
+  });
+  OpenPreview(W, *Seen);
+  ASSERT_TRUE(Chosen);
+  EXPECT_EQ(Seen->Shown, 1); // the field page's preview, whole
+  EXPECT_GE(Seen->MostPages, 10);
+  EXPECT_EQ(ExtractFileName(W.Viewer->CurrentFile()), "MFIELD.HTM");
+  EXPECT_EQ(W.CurrentTopic, 4);
+  EXPECT_EQ(W.ActiveSheet(), TSheet::Mag);
+  EXPECT_EQ(W.windowTitle().toStdString(), "Vornelle - Magnetic fields");
+  EXPECT_EQ(W.History.Count(), 1);
+  EXPECT_TRUE(Seen->Beside.empty()) << Seen->Beside.front();
+  EXPECT_EQ(Cursor, crAppStart);
+  EXPECT_EQ(Status, Expected);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(W.StatusText(1), "");
+}
+
+TEST_F(MainWindowTest, LinksBackForwardAndIndexDuringThePreviewBuildEndConsistently) {
+  MakeProgramFolder();
+  WriteFile("HTML/Index.htm",
+            "<title>Vornelle index</title><p><a href=\"EFIELD.HTM\">fields</a></p>");
+  WriteFile("HTML/EFIELD.HTM", "<p><a href=\"mfield.htm\">magnets</a></p>" + PageText(60));
+  WriteFile("HTML/MFIELD.HTM", "<p><a href=\"HELIX.HTM\">helix</a></p>" + PageText(60));
+  TFieldFrm &W = MakeWindow();
+  W.show();
+  Pump();
+  THtmlPane &V = *W.Viewer;
+  auto Page = [&V] { return ExtractFileName(V.CurrentFile()); };
+  auto Click = [&V](const std::string &Link) {
+    const QPoint P = TextPoint(V, Link);
+    ASSERT_GE(P.x(), 0) << Link;
+    ClickAt(V, P);
+  };
+  V.LayoutAndPaint();
+  Click("fields");
+  V.LayoutAndPaint();
+  Click("magnets");
+  ASSERT_EQ(Page(), "MFIELD.HTM");
+  ASSERT_EQ(W.History.Count(), 2);
+  V.LayoutAndPaint();
+  TPumpEveryStep EveryPump;
+  // A link in the busy pane is not followed at all; "back" waits for the end of the build.
+  bool Done = false;
+  auto Seen = WatchBuilds(W, [&](TPrntPrevFrm &) {
+    if (Done) return;
+    Done = true;
+    Click("helix");
+    W.BackBtn->Click();
+    EXPECT_EQ(Page(), "MFIELD.HTM");
+    EXPECT_EQ(W.CurrentTopic, 4);
+    EXPECT_EQ(W.History.Count(), 2);
+  });
+  OpenPreview(W, *Seen);
+  ASSERT_TRUE(Done);
+  EXPECT_EQ(Seen->Shown, 1);
+  EXPECT_EQ(Page(), "EFIELD.HTM");
+  EXPECT_EQ(W.CurrentTopic, 2);
+  EXPECT_EQ(W.History.Count(), 3);
+  EXPECT_EQ(W.History.Current, 1);
+  EXPECT_TRUE(W.FwdBtn->isEnabled());
+  EXPECT_TRUE(Seen->Beside.empty()) << Seen->Beside.front();
+  // "forward" and "index" wait, and run in the order given.
+  Done = false;
+  Seen = WatchBuilds(W, [&](TPrntPrevFrm &) {
+    if (Done) return;
+    Done = true;
+    W.FwdBtn->Click();
+    W.IndexBtn->Click();
+    EXPECT_EQ(Page(), "EFIELD.HTM");
+  });
+  OpenPreview(W, *Seen);
+  ASSERT_TRUE(Done);
+  EXPECT_EQ(Page(), "Index.htm");
+  EXPECT_EQ(W.CurrentTopic, 4); // "forward" went to the magnetic field page first
+  EXPECT_EQ(W.History.Count(), 0);
+  EXPECT_FALSE(W.BackBtn->isEnabled());
+  EXPECT_FALSE(W.FwdBtn->isEnabled());
+  EXPECT_TRUE(Seen->Beside.empty()) << Seen->Beside.front();
 }
 
 namespace {

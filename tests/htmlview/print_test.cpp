@@ -362,6 +362,35 @@ TEST(PageLoop, HeaderAndFooterBandsAndStopPrinting) {
   EXPECT_EQ(Dev.Log, "BNE");
 }
 
+TEST(PageLoop, ProgressBeforeTheRunAndAfterEachPageCanStopIt) {
+  TStubDocument Doc;
+  Doc.Height = 5 * BandH;
+  TPrintRun Run;
+  Run.Preview = true;
+  std::vector<int> Reported;
+  int StopAt = 2;
+  std::string Pumped;
+  Run.Pump = [&] { Pumped += "P"; };
+  Run.OnProgress = [&](int Page, bool &Stop) {
+    Reported.push_back(Page);
+    Pumped += std::to_string(Page);
+    Stop = Page == StopAt;
+  };
+  TStubDevice Dev;
+  EXPECT_EQ(PrintPages(Doc, Dev, Run), 2);
+  EXPECT_EQ(Reported, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Pumped, "P0P1P2"); // each report comes after the messages were processed
+  EXPECT_EQ(Doc.Tops.size(), 2u);
+  EXPECT_EQ(Dev.Log, "BNE"); // ended normally, with what was drawn
+  // Stopped before the run: no page is drawn.
+  StopAt = 0;
+  Doc.Tops.clear();
+  TStubDevice None;
+  EXPECT_EQ(PrintPages(Doc, None, Run), 0);
+  EXPECT_TRUE(Doc.Tops.empty());
+  EXPECT_EQ(None.Log, "BE");
+}
+
 TEST(PageLoop, AnErrorAbortsTheJob) {
   struct TFailing : TStubDocument {
     int DrawPage(TCanvas &, int, const TRect &) override { throw Exception("broken"); }
@@ -564,10 +593,18 @@ TEST_F(PanePrint, BusyDuringTheRunAndLaidOutAgainAfter) {
     ++Pages;
     Sender->LoadFromFile(Other); // a link or topic change while the run pumps: ignored
   };
+  // The progress hook hears of the run's start and of each page, from the pane.
+  std::vector<int> Reported;
+  Pane.OnPrintProgress = [&](THtmlPane *Sender, int Page, bool &) {
+    EXPECT_EQ(Sender, &Pane);
+    Reported.push_back(Page);
+  };
   TMetaFilePrinter MF;
   int N = Pane.PrintPreview(MF);
   EXPECT_TRUE(WasBusy);
   EXPECT_EQ(Pages, N);
+  ASSERT_EQ(int(Reported.size()), N + 1);
+  for (int I = 0; I <= N; ++I) EXPECT_EQ(Reported[size_t(I)], I);
   EXPECT_EQ(Pane.CurrentFile(), File);
   EXPECT_FALSE(Pane.IsBusy());
   EXPECT_GT(Pane.LayoutCount(), Layouts); // the screen document is laid out again
