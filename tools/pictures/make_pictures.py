@@ -864,12 +864,13 @@ def lattice():
 # ---------------------------------------------------------------- gravitation
 
 def kepler(labels=True):
-    w, h = 300, 206
+    w, h = 300, 200
     d = Drawing(w, h)
-    # Small enough that the names of the orbit's ends fit beside it.
-    a, e = 84, 0.6
+    # Small enough that the names of the orbit's ends fit beside it, clear of the orbit and
+    # of the picture's edges.
+    a, e = 80, 0.6
     b = a * math.sqrt(1 - e * e)
-    cx, cy = 145, 100
+    cx, cy = 145, 97
     sx = cx + a * e  # the sun at the right-hand focus
 
     def pos(E):
@@ -903,8 +904,8 @@ def kepler(labels=True):
     d.text(cx + 4, cy - b / 2, "b", 13, "black", FONT_ITALIC)
     d.text(cx - a * e, cy + 24, "F_2", 16, GREY, anchor="c")
     d.text(sx - 6, cy + 24, "Sun (F_1)", 16, anchor="e")
-    d.text(cx + a + 3, cy - 10, "perihelion", 13)
-    d.text(cx - a - 3, cy - 10, "aphelion", 13, anchor="e")
+    d.text(cx + a + 5, cy - 10, "perihelion", 13)
+    d.text(cx - a - 5, cy - 10, "aphelion", 13, anchor="e")
     d.text(6, 13, "Equal times sweep equal areas (shaded)", 13)
     d.text(w - 6, ya + 13, "eccentricity e = 0.6", 13, GREY, anchor="e")
     save_bmp("kepler.bmp", d, 24)
