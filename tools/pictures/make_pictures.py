@@ -677,7 +677,8 @@ def helix():
 # ---------------------------------------------------------------- Millikan
 
 def millikan():
-    w, h = 290, 200
+    # Tall enough that the last caption line clears the bottom edge.
+    w, h = 290, 205
     d = Drawing(w, h)
     d.rect(40, 40, 220, 48, "#c0c0c0", "black")
     d.rect(40, 150, 220, 158, "#c0c0c0", "black")
