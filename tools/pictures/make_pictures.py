@@ -936,8 +936,8 @@ def orbit_animation():
         # Speed from the vis-viva law v^2 = GM (2/r - 1/a), in units of the largest.
         v = math.sqrt(2 / r - 1 / a) / math.sqrt(2 / (a * (1 - e)) - 1 / a)
         # The speed bar stands up in the corner the orbit leaves free.
-        d.rect(4, 134 - 96 * v, 10, 134, "#d00000", "none")
-        d.text(2, 143, "speed", 11, "black")
+        d.rect(4, 130 - 96 * v, 10, 130, "#d00000", "none")
+        d.text(3, 140, "speed", 11, "black")
         d.circle(px, py, 4, "#0040ff", "black")
         check_labels("orbit.gif", d)
         frames.append(d.render(antialias=False))
