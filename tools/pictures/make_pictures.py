@@ -976,18 +976,20 @@ def binary():
 def projectile():
     w, h = 300, 190
     d = Drawing(w, h)
-    ox, oy, sc = 36, 160, 11.0  # pixels per metre
+    ox, oy, sc = 36, 160, 14.0  # pixels per metre
     d.arrow(ox, oy, w - 8, oy, "black", 1, 6)
     d.arrow(ox, oy, ox, 8, "black", 1, 6)
     d.text(w - 8, oy - 11, "x / m", 13, anchor="e")
     d.text(ox + 7, 14, "y / m", 13)
-    for m in range(0, 23, 5):
+    for m in range(0, 16, 5):
         d.line(ox + m * sc, oy, ox + m * sc, oy + 4)
         d.text(ox + m * sc, oy + 15, str(m), 13, anchor="c")
-    for m in range(0, 13, 5):
+    for m in (0, 5):
         d.line(ox - 4, oy - m * sc, ox, oy - m * sc)
         d.text(ox - 6, oy - m * sc, str(m), 13, anchor="e")
-    g, v, ang, h0, k = 9.81, 12.0, math.radians(45), 3.0, 0.4
+    # A launch the page's scroll bars can set (speed up to 10 m/s), so that the simulation
+    # shows the same two paths.
+    g, v, ang, h0, k = 9.81, 10.0, math.radians(45), 3.0, 0.4
     vx, vy = v * math.cos(ang), v * math.sin(ang)
     T = (vy + math.sqrt(vy * vy + 2 * g * h0)) / g
     ideal = [(ox + sc * vx * T * i / 100, oy - sc * (h0 + vy * T * i / 100 - 0.5 * g * (T * i / 100) ** 2))
@@ -1010,7 +1012,7 @@ def projectile():
     d.text(134, 18, "no drag", 16, GREEN)
     d.circle(118, 41, 2.2, RED, RED)
     d.text(134, 41, "drag k = 0.4 s^{\u22121}", 16, RED)
-    d.text(108, 62, "12 m/s at 45\u00b0 from 3 m", 13, GREY)
+    d.text(108, 62, "10 m/s at 45\u00b0 from 3 m", 13, GREY)
     save_gif("projectile.gif", d)
 
 
