@@ -22,6 +22,8 @@ def _q(text):
 
 
 NORMAL, SUB, SUP = 0, 1, 2
+# Clear pixels a label keeps from the picture's edges.
+EDGE_MARGIN = 2
 # A script is four fifths of its label, as the pane's are at its default size (8 point
 # scripts in 10 point text).
 SCRIPT = 4 / 5
@@ -204,10 +206,10 @@ class Drawing:
 
     def clashes(self):
         """Labels whose box (plus a pixel round it) holds any drawing but one plain fill,
-        meets another label's box, or reaches the picture's edge.
+        meets another label's box, or comes within a pixel of the picture's edge.
 
         Returns [(label, pixels that differ from the box's commonest colour)]; -1 for a
-        label wholly outside the picture, -2 for one that reaches its edge.
+        label wholly outside the picture, -2 for one at its edge.
         """
         label_cmds = {cmd for _, cmd in self.labels}
         drawn = self._raster([c for c in self.cmds if c not in label_cmds])
@@ -226,7 +228,10 @@ class Drawing:
             if not xs:
                 found.append((s, -1))  # drawn outside the picture
                 continue
-            if min(xs) == 0 or min(ys) == 0 or max(xs) == self.w - 1 or max(ys) == self.h - 1:
+            # Two clear pixels at least: on a coloured page a label one pixel from the
+            # picture's edge looks pressed against it.
+            m = EDGE_MARGIN
+            if min(xs) < m or min(ys) < m or max(xs) >= self.w - m or max(ys) >= self.h - m:
                 found.append((s, -2))  # cut by the picture's edge, or pressed against it
             x0, x1 = max(0, min(xs) - 1), min(self.w - 1, max(xs) + 1)
             y0, y1 = max(0, min(ys) - 1), min(self.h - 1, max(ys) + 1)

@@ -677,7 +677,8 @@ def helix():
 # ---------------------------------------------------------------- Millikan
 
 def millikan():
-    w, h = 290, 200
+    # Tall enough that the last caption line clears the bottom edge.
+    w, h = 290, 205
     d = Drawing(w, h)
     d.rect(40, 40, 220, 48, "#c0c0c0", "black")
     d.rect(40, 150, 220, 158, "#c0c0c0", "black")
@@ -864,12 +865,13 @@ def lattice():
 # ---------------------------------------------------------------- gravitation
 
 def kepler(labels=True):
-    w, h = 300, 206
+    w, h = 300, 200
     d = Drawing(w, h)
-    # Small enough that the names of the orbit's ends fit beside it.
-    a, e = 84, 0.6
+    # Small enough that the names of the orbit's ends fit beside it, clear of the orbit and
+    # of the picture's edges.
+    a, e = 80, 0.6
     b = a * math.sqrt(1 - e * e)
-    cx, cy = 145, 100
+    cx, cy = 145, 97
     sx = cx + a * e  # the sun at the right-hand focus
 
     def pos(E):
@@ -903,8 +905,8 @@ def kepler(labels=True):
     d.text(cx + 4, cy - b / 2, "b", 13, "black", FONT_ITALIC)
     d.text(cx - a * e, cy + 24, "F_2", 16, GREY, anchor="c")
     d.text(sx - 6, cy + 24, "Sun (F_1)", 16, anchor="e")
-    d.text(cx + a + 3, cy - 10, "perihelion", 13)
-    d.text(cx - a - 3, cy - 10, "aphelion", 13, anchor="e")
+    d.text(cx + a + 5, cy - 10, "perihelion", 13)
+    d.text(cx - a - 5, cy - 10, "aphelion", 13, anchor="e")
     d.text(6, 13, "Equal times sweep equal areas (shaded)", 13)
     d.text(w - 6, ya + 13, "eccentricity e = 0.6", 13, GREY, anchor="e")
     save_bmp("kepler.bmp", d, 24)
@@ -934,8 +936,8 @@ def orbit_animation():
         # Speed from the vis-viva law v^2 = GM (2/r - 1/a), in units of the largest.
         v = math.sqrt(2 / r - 1 / a) / math.sqrt(2 / (a * (1 - e)) - 1 / a)
         # The speed bar stands up in the corner the orbit leaves free.
-        d.rect(4, 134 - 96 * v, 10, 134, "#d00000", "none")
-        d.text(2, 143, "speed", 11, "black")
+        d.rect(4, 130 - 96 * v, 10, 130, "#d00000", "none")
+        d.text(3, 140, "speed", 11, "black")
         d.circle(px, py, 4, "#0040ff", "black")
         check_labels("orbit.gif", d)
         frames.append(d.render(antialias=False))
@@ -974,18 +976,20 @@ def binary():
 def projectile():
     w, h = 300, 190
     d = Drawing(w, h)
-    ox, oy, sc = 36, 160, 11.0  # pixels per metre
+    ox, oy, sc = 36, 160, 14.0  # pixels per metre
     d.arrow(ox, oy, w - 8, oy, "black", 1, 6)
     d.arrow(ox, oy, ox, 8, "black", 1, 6)
     d.text(w - 8, oy - 11, "x / m", 13, anchor="e")
     d.text(ox + 7, 14, "y / m", 13)
-    for m in range(0, 23, 5):
+    for m in range(0, 16, 5):
         d.line(ox + m * sc, oy, ox + m * sc, oy + 4)
         d.text(ox + m * sc, oy + 15, str(m), 13, anchor="c")
-    for m in range(0, 13, 5):
+    for m in (0, 5):
         d.line(ox - 4, oy - m * sc, ox, oy - m * sc)
         d.text(ox - 6, oy - m * sc, str(m), 13, anchor="e")
-    g, v, ang, h0, k = 9.81, 12.0, math.radians(45), 3.0, 0.4
+    # A launch the page's scroll bars can set (speed up to 10 m/s), so that the simulation
+    # shows the same two paths.
+    g, v, ang, h0, k = 9.81, 10.0, math.radians(45), 3.0, 0.4
     vx, vy = v * math.cos(ang), v * math.sin(ang)
     T = (vy + math.sqrt(vy * vy + 2 * g * h0)) / g
     ideal = [(ox + sc * vx * T * i / 100, oy - sc * (h0 + vy * T * i / 100 - 0.5 * g * (T * i / 100) ** 2))
@@ -1008,7 +1012,7 @@ def projectile():
     d.text(134, 18, "no drag", 16, GREEN)
     d.circle(118, 41, 2.2, RED, RED)
     d.text(134, 41, "drag k = 0.4 s^{\u22121}", 16, RED)
-    d.text(108, 62, "12 m/s at 45\u00b0 from 3 m", 13, GREY)
+    d.text(108, 62, "10 m/s at 45\u00b0 from 3 m", 13, GREY)
     save_gif("projectile.gif", d)
 
 
