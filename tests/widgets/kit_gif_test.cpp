@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "widgets/ani_file.h"
 #include "widgets/kit_gif.h"
+#include "widgets/kit_graph.h"
 
 namespace {
 
@@ -299,12 +301,17 @@ TEST(KitGifWrite, TwoColourFramesKeepTheirColoursAndRoundTripExactly) {
     TBitmap Drawn(6, 4);
     G.Draw(Drawn.Canvas(), TRect(0, 0, 6, 4));
     Shows(Drawn, 2);
-    // Encoded again from the decoded bitmap: the very bytes it was read from.
-    TKitGIFImage Again;
-    Again.AddFrame(*F);
-    TMemoryStream S;
-    Again.SaveToStream(S);
-    EXPECT_EQ(S.Bytes, Gif);
+    // Encoded again from the decoded bitmap: the very bytes it was read from, whatever
+    // method reduces deeper pictures, grey scale included (a frame of 1 bit goes as it is).
+    for (const uint8_t Method : {uint8_t(mmHistogram), uint8_t(mmGrayScale)}) {
+      const uint8_t Was = std::exchange(GIFColorReduction, Method);
+      TKitGIFImage Again;
+      Again.AddFrame(*F);
+      TMemoryStream S;
+      Again.SaveToStream(S);
+      GIFColorReduction = Was;
+      EXPECT_EQ(S.Bytes, Gif) << int(Method);
+    }
     // Made black and white, it stays so when saved.
     TBitmap Mono(*F);
     Mono.SetMonochrome(true);
