@@ -17,17 +17,15 @@ struct TBitmap::Impl {
   QImage Img;
   TPixelFormat Format = pfDevice;
   std::array<uint32_t, 2> OneBit = BlackAndWhite; // a pf1bit bitmap's table
+  // Made black and white: a table that merely holds the two is not, and keeps its colours.
+  bool MadeMono = false;
   std::unique_ptr<TCanvas> Canvas;
   TColor FixedTransparent = clDefault;
   Impl() : Canvas(MakeImageCanvas(&Img)) {}
-  bool BlackWhite() const {
-    return OneBit == BlackAndWhite ||
-           (OneBit[0] == BlackAndWhite[1] && OneBit[1] == BlackAndWhite[0]);
-  }
   // The canvas draws in the colours the format holds.
   void SyncCanvas() {
     TCanvas::Impl &C = Canvas->Data();
-    C.Mono = Format == pf1bit && BlackWhite();
+    C.Mono = Format == pf1bit && MadeMono;
     C.TwoColors.reset();
     if (Format == pf1bit && !C.Mono) C.TwoColors = OneBit;
   }
@@ -68,6 +66,7 @@ PIXEL_LOOP void Threshold(QImage &I) {
 void MakeBlackAndWhite(TBitmap::Impl &D) {
   D.Format = pf1bit;
   D.OneBit = BlackAndWhite;
+  D.MadeMono = true;
   if (!D.Img.isNull()) Threshold(D.Img);
   D.SyncCanvas();
 }
@@ -87,6 +86,7 @@ TBitmap &TBitmap::operator=(TBitmap &&O) noexcept {
     D->Img = std::move(O.D->Img);
     D->Format = O.D->Format;
     D->OneBit = O.D->OneBit;
+    D->MadeMono = O.D->MadeMono;
     D->FixedTransparent = O.D->FixedTransparent;
     D->SyncCanvas();
     Transparent = O.Transparent;
@@ -101,6 +101,7 @@ void TBitmap::Assign(const TBitmap &O) {
   D->Img = O.D->Img; // shared until either side draws
   D->Format = O.D->Format;
   D->OneBit = O.D->OneBit;
+  D->MadeMono = O.D->MadeMono;
   D->FixedTransparent = O.D->FixedTransparent;
   D->SyncCanvas();
   Transparent = O.Transparent;
@@ -229,6 +230,7 @@ TBitmap TBitmap::ToMonochrome(TColor Background) const {
       Row[X] = ((Src[X] | 0xFF000000u) == Bg) ? 0xFFFFFFFFu : 0xFF000000u;
   }
   R.D->Format = pf1bit;
+  R.D->MadeMono = true;
   R.D->SyncCanvas();
   return R;
 }

@@ -29,8 +29,8 @@ public:
   static TBitmap FromRgb32(int Width, int Height, const uint32_t *Pixels);
   // Width x Height palette indices (rows top first) through Palette's 256 entries
   // 0x??RRGGBB, with the nominal depth Format; a pf1bit bitmap takes entries 0 and 1 as
-  // its two colours (Monochrome when they are black and white) and reads an index by its
-  // lowest bit. Large pictures are converted in one pass of the image library.
+  // its two colours (even black and white ones: it is not Monochrome) and reads an index by
+  // its lowest bit. Large pictures are converted in one pass of the image library.
   static TBitmap FromIndexed(int Width, int Height, const uint8_t *Indices,
                              const std::array<uint32_t, 256> &Palette, TPixelFormat Format);
   TBitmap(const TBitmap &Other);            // copies pixels and settings

@@ -323,7 +323,9 @@ bool TGIFFrame::Encode() {
   const TPixelFormat F = FBitmap->PixelFormat();
   std::unique_ptr<TMemoryStream> S;
   if (F == pf1bit || F == pf4bit || F == pf8bit) {
-    S = BitmapToMemoryStream(*FBitmap, F, GrayScale ? uint8_t(mmGrayScale) : GIFColorReduction);
+    // Saved as it is: the grey-scale method would recolour it, so it is not asked for.
+    S = BitmapToMemoryStream(
+        *FBitmap, F, GIFColorReduction == mmGrayScale ? DefaultMappingMethod : GIFColorReduction);
   } else {
     if (GIFColorReduction == mmGrayScale) GrayScale = true;
     S = BitmapToMemoryStream(*FBitmap, pf8bit,

@@ -490,13 +490,20 @@ TEST(CanvasPictures, OneBitBitmapsKeepTheirTwoColours) {
   C.Canvas().CopyRect(Rect(2, 0, 3, 1), D.Canvas(), Rect(5, 0, 6, 1)); // nearer blue
   EXPECT_EQ(C.Canvas().Pixels(2, 0), clBlue);
   EXPECT_EQ(C.OneBitColors(), (std::array<uint32_t, 2>{0xFFFF0000u, 0xFF0000FFu}));
-  // Made black and white it is black and white, and a table of the two is so already.
+  // Made black and white it is black and white.
   C.SetMonochrome(true);
   EXPECT_TRUE(C.Monochrome());
   EXPECT_EQ(C.Canvas().Pixels(0, 0), clBlack);
   EXPECT_EQ(C.OneBitColors(), (std::array<uint32_t, 2>{0xFF000000u, 0xFFFFFFFFu}));
-  Pal = {0xFFFFFF, 0x000000};
-  EXPECT_TRUE(TBitmap::FromIndexed(3, 1, Idx, Pal, pf1bit).Monochrome());
+  // A table that happens to hold black and white is two colours like any other: drawn in
+  // them, not in the text and background colours.
+  Pal = {0x000000, 0xFFFFFF};
+  const TBitmap BW = TBitmap::FromIndexed(3, 1, Idx, Pal, pf1bit);
+  EXPECT_FALSE(BW.Monochrome());
+  D.Canvas().Brush().Color = clAqua;
+  D.Canvas().Draw(0, 0, BW);
+  EXPECT_EQ(D.Canvas().Pixels(0, 0), clBlack);
+  EXPECT_EQ(D.Canvas().Pixels(1, 0), clWhite);
 }
 
 TEST(CanvasPixels, ReadsOutsideGiveInvalidAndScanLinesAreArgb) {

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "widgets/ani_file.h"
 #include "widgets/kit_gif.h"
+#include "widgets/kit_graph.h"
 
 namespace {
 
@@ -279,7 +281,7 @@ TEST(KitGifWrite, CodeSizesVersionAndLoopBlock) {
 TEST(KitGifWrite, TwoColourFramesKeepTheirColoursAndRoundTripExactly) {
   const std::vector<uint8_t> Idx{0, 1, 1, 1, 0, 0};
   for (auto [C0, C1] : {std::pair{0xFF0000u, 0x000000u}, std::pair{0xFF0000u, 0x0000FFu},
-                        std::pair{0xFFFF00u, 0x0000FFu}}) {
+                        std::pair{0xFFFF00u, 0x0000FFu}, std::pair{0x000000u, 0xFFFFFFu}}) {
     SCOPED_TRACE(C0 + C1);
     auto Shows = [&](const TBitmap &B, int Scale) {
       for (int Y = 0; Y < 2; ++Y)
@@ -296,15 +298,23 @@ TEST(KitGifWrite, TwoColourFramesKeepTheirColoursAndRoundTripExactly) {
     EXPECT_FALSE(F->Monochrome());
     Shows(*F, 1);
     Shows(G.ToBitmap(), 1);
+    // Drawn in its colours whatever the target's text and background colours.
     TBitmap Drawn(6, 4);
+    Drawn.Canvas().Font().Color = clLime;
+    Drawn.Canvas().Brush().Color = clAqua;
     G.Draw(Drawn.Canvas(), TRect(0, 0, 6, 4));
     Shows(Drawn, 2);
-    // Encoded again from the decoded bitmap: the very bytes it was read from.
-    TKitGIFImage Again;
-    Again.AddFrame(*F);
-    TMemoryStream S;
-    Again.SaveToStream(S);
-    EXPECT_EQ(S.Bytes, Gif);
+    // Encoded again from the decoded bitmap: the very bytes it was read from, whatever
+    // method reduces deeper pictures, grey scale included (a frame of 1 bit goes as it is).
+    for (const uint8_t Method : {uint8_t(mmHistogram), uint8_t(mmGrayScale)}) {
+      const uint8_t Was = std::exchange(GIFColorReduction, Method);
+      TKitGIFImage Again;
+      Again.AddFrame(*F);
+      TMemoryStream S;
+      Again.SaveToStream(S);
+      GIFColorReduction = Was;
+      EXPECT_EQ(S.Bytes, Gif) << int(Method);
+    }
     // Made black and white, it stays so when saved.
     TBitmap Mono(*F);
     Mono.SetMonochrome(true);
@@ -314,10 +324,12 @@ TEST(KitGifWrite, TwoColourFramesKeepTheirColoursAndRoundTripExactly) {
     M.SaveToStream(MS);
     MS.SetPosition(0);
     M.LoadFromStream(MS);
-    EXPECT_TRUE(M.Frame(0).Bitmap()->Monochrome());
-    const uint32_t Yellow = C0 == 0xFFFF00u ? 0xFFFFFFu : 0; // only yellow is light
-    EXPECT_EQ(M.Frame(0).Bitmap()->ScanLine(0)[0] & 0xFFFFFF, Yellow);
-    EXPECT_EQ(M.Frame(0).Bitmap()->ScanLine(0)[1] & 0xFFFFFF, 0u);
+    EXPECT_EQ(M.Frame(0).Bitmap()->OneBitColors(),
+              (std::array<uint32_t, 2>{0xFF000000u, 0xFFFFFFFFu}));
+    // Yellow and white are light, the others dark.
+    auto Light = [](uint32_t C) { return C == 0xFFFF00u || C == 0xFFFFFFu ? 0xFFFFFFu : 0u; };
+    EXPECT_EQ(M.Frame(0).Bitmap()->ScanLine(0)[0] & 0xFFFFFF, Light(C0));
+    EXPECT_EQ(M.Frame(0).Bitmap()->ScanLine(0)[1] & 0xFFFFFF, Light(C1));
   }
 }
 
