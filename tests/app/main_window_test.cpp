@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -20,6 +21,7 @@
 #include "app/pages/field_page.h"
 #include "htmlview/html_pane.h"
 #include "main_window_fixture.h"
+#include "pane_click.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
@@ -62,6 +64,36 @@ void PressKey(QWidget *W, int Key) {
 }
 
 void PressF1(QWidget *W) { PressKey(W, Qt::Key_F1); }
+
+// A list line clicked (or double-clicked) with the mouse, in the middle of the line.
+void ClickLine(QListWidget *L, QListWidgetItem *Item, bool Twice = false) {
+  const QPoint At = L->visualItemRect(Item).center();
+  QWidget *V = L->viewport();
+  auto Send = [&](QEvent::Type T, Qt::MouseButtons Held) {
+    QMouseEvent E(T, At, V->mapToGlobal(At), Qt::LeftButton, Held, Qt::NoModifier);
+    QApplication::sendEvent(V, &E);
+  };
+  Send(QEvent::MouseButtonPress, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, Qt::NoButton);
+  if (!Twice) return;
+  Send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+// Clicks the link of the help pane whose text is Text.
+void FollowHelpLink(THelpFrm &H, const std::string &Text) {
+  H.Pane->LayoutAndPaint();
+  const QPoint P = TextPoint(*H.Pane, Text);
+  ASSERT_GE(P.x(), 0) << Text;
+  ClickAt(*H.Pane, P);
+}
+
+// The list line chosen ('' when none is), with its selection.
+std::string ChosenLine(THelpFrm &H) {
+  QListWidgetItem *Item = H.List->currentItem();
+  if (!Item || !Item->isSelected() || H.List->selectedItems().size() != 1) return "";
+  return Item->text().toStdString();
+}
 
 } // namespace
 
@@ -251,6 +283,116 @@ TEST_F(MainWindowTest, HelpSearchesThePageTitlesAndKeywords) {
   EXPECT_EQ(H.List->currentItem()->text(), "Starting Vornelle");
   F.Contents1->trigger();
   EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/contents.htm"));
+  H.close();
+}
+
+TEST_F(MainWindowTest, ALinkInHelpMovesTheHeadingAndTheListChoiceWithThePage) {
+  MakeProgramFolder();
+  QFile::remove(QString::fromStdString(Dir + "Help/contents.htm"));
+  CopySourceFile("Help/contents.htm", "Help/contents.htm");
+  CopySourceFile("Help/1300.htm", "Help/1300.htm");
+  WriteFile("Help/1900.htm", "<TITLE>Magnetic field of a coil</TITLE><BODY>"
+                             "<P><A HREF=\"more/extra.htm\">an unlisted page</A>"
+                             "<P><A HREF=\"4400.htm\">a lost page</A>"
+                             "<P><A HREF=\"CONTENTS.HTM#top\">the contents</A></BODY>");
+  WriteFile("Help/more/extra.htm", "<TITLE>Extra notes</TITLE><BODY>More.</BODY>");
+  TFieldFrm &F = MakeWindow();
+  F.Contents1->trigger();
+  ASSERT_NE(F.HelpWindow(), nullptr);
+  THelpFrm &H = *F.HelpWindow();
+  ASSERT_EQ(ChosenLine(H), "Vornelle help: contents");
+  FollowHelpLink(H, "DC motor: controls");
+  EXPECT_TRUE(SameText(H.Pane->CurrentFile(), Dir + "Help/1300.htm"));
+  EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/1300.htm"));
+  EXPECT_EQ(H.CurrentContext(), 0);
+  EXPECT_EQ(H.TitleLabel->text(), "DC motor: controls");
+  EXPECT_FALSE(H.FileLabel->isVisible());
+  EXPECT_EQ(ChosenLine(H), "DC motor: controls");
+  // And back from that page, at the foot of it.
+  FollowHelpLink(H, "Contents");
+  EXPECT_EQ(H.TitleLabel->text(), "Vornelle help: contents");
+  EXPECT_EQ(ChosenLine(H), "Vornelle help: contents");
+  // A link to a page the list does not hold: its title, and no line chosen.
+  PressKey(H.List, Qt::Key_Home); // a line chosen by the cursor only
+  H.ShowContext(1900);
+  ASSERT_EQ(ChosenLine(H), "Magnetic field of a coil");
+  FollowHelpLink(H, "an unlisted page");
+  EXPECT_EQ(H.Pane->Title(), "Extra notes");
+  EXPECT_EQ(H.TitleLabel->text(), "Extra notes");
+  EXPECT_EQ(H.CurrentContext(), 0);
+  EXPECT_EQ(ChosenLine(H), "");
+  // A link to a page that is not there: the pane says so, and the page, its heading and
+  // its line stay.
+  H.ShowContext(1900);
+  FollowHelpLink(H, "a lost page");
+  EXPECT_TRUE(SameText(H.Pane->CurrentFile(), Dir + "Help/1900.htm"));
+  EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/1900.htm"));
+  EXPECT_EQ(H.CurrentContext(), 1900);
+  EXPECT_EQ(H.TitleLabel->text(), "Magnetic field of a coil");
+  EXPECT_EQ(ChosenLine(H), "Magnetic field of a coil");
+  QMessageBox *Box = H.Pane->findChild<QMessageBox *>();
+  ASSERT_NE(Box, nullptr);
+  EXPECT_TRUE(Box->text().contains("4400.htm")) << Box->text().toStdString();
+  delete Box;
+  // A link followed while a search is listed: the page's line is chosen when the search
+  // holds it, none when not; emptying the field lists every page with it chosen.
+  H.SearchEdit->setText("coil");
+  ASSERT_EQ(H.List->count(), 2); // the DC motor's keywords hold "coil" too
+  FollowHelpLink(H, "the contents");
+  EXPECT_EQ(H.TitleLabel->text(), "Vornelle help: contents");
+  EXPECT_EQ(ChosenLine(H), "");
+  H.SearchEdit->setText("");
+  EXPECT_EQ(H.List->count(), 5);
+  EXPECT_EQ(ChosenLine(H), "Vornelle help: contents");
+  // A line clicked once opens its page.
+  ClickLine(H.List, H.List->findItems("DC motor: controls", Qt::MatchExactly).value(0));
+  EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/1300.htm"));
+  EXPECT_EQ(H.TitleLabel->text(), "DC motor: controls");
+  H.close();
+}
+
+TEST_F(MainWindowTest, AHelpSearchThatMatchesNothingSaysSo) {
+  MakeProgramFolder();
+  TFieldFrm &F = MakeWindow();
+  F.ElectricFieldItem->trigger();
+  PressF1(&F);
+  ASSERT_NE(F.HelpWindow(), nullptr);
+  THelpFrm &H = *F.HelpWindow();
+  const std::string Page = Dir + "Help/1700.htm";
+  ASSERT_TRUE(SameText(H.CurrentFile(), Page));
+  H.SearchEdit->setText("zzqxw");
+  ASSERT_EQ(H.List->count(), 1);
+  QListWidgetItem *Line = H.List->item(0);
+  EXPECT_EQ(Line->text(), "No help page matches");
+  EXPECT_FALSE(Line->flags() & (Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+  // The page stays, whatever is pressed or clicked.
+  auto PageStays = [&](const char *Road) {
+    EXPECT_TRUE(SameText(H.CurrentFile(), Page)) << Road;
+    EXPECT_TRUE(SameText(H.Pane->CurrentFile(), Page)) << Road;
+    EXPECT_EQ(H.TitleLabel->text(), "The electric field page") << Road;
+    EXPECT_EQ(H.List->count(), 1) << Road;
+    EXPECT_EQ(ChosenLine(H), "") << Road;
+  };
+  PressKey(H.SearchEdit, Qt::Key_Return);
+  PageStays("Enter in the field");
+  PressKey(H.SearchEdit, Qt::Key_Down);
+  EXPECT_NE(H.focusWidget(), H.List);
+  PageStays("Down in the field");
+  H.List->setFocus();
+  for (int Key : {Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Return, Qt::Key_Space})
+    PressKey(H.List, Key);
+  PageStays("keys in the list");
+  ClickLine(H.List, Line, true);
+  PageStays("the mouse");
+  emit H.List->itemActivated(Line);
+  PageStays("the line activated");
+  // Another page opened meanwhile is the one chosen when every page is listed again.
+  H.ShowContext(3000);
+  H.SearchEdit->setText("zzqxw");
+  H.SearchEdit->setText("");
+  EXPECT_EQ(H.List->count(), 4);
+  EXPECT_EQ(ChosenLine(H), "Starting Vornelle");
+  EXPECT_TRUE(SameText(H.CurrentFile(), Dir + "Help/3000.htm"));
   H.close();
 }
 

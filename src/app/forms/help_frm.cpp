@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "htmlview/html_pane.h"
 #include "htmlview/tokenizer.h"
@@ -15,6 +17,35 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/qt_bridge.h"
+
+namespace {
+
+// The pane loads a linked page itself; the window is told afterwards so that its heading
+// and list follow. A link that fails (a missing page) raises before that, and the pane
+// reports it while the page shown and the window stay as they were.
+class THelpPane : public THtmlPane {
+public:
+  using THtmlPane::THtmlPane;
+  std::function<void()> OnLinkFollowed;
+
+protected:
+  void FollowLink() override {
+    QPointer<THtmlPane> Alive(this);
+    THtmlPane::FollowLink();
+    if (Alive && OnLinkFollowed) OnLinkFollowed();
+  }
+};
+
+// The page a list line opens; '' for the line that says nothing matches.
+std::string ItemFile(const QListWidgetItem *Item) {
+  return Item ? FromQString(Item->data(Qt::UserRole).toString()) : std::string();
+}
+
+bool SamePage(const std::string &A, const std::string &B) {
+  return !A.empty() && ExpandFileName(A) == ExpandFileName(B);
+}
+
+} // namespace
 
 THelpFrm::THelpFrm(const std::string &HelpDir) : Dir(IncludeTrailingSlash(HelpDir)) {
   setObjectName("HelpFrm");
@@ -39,7 +70,9 @@ THelpFrm::THelpFrm(const std::string &HelpDir) : Dir(IncludeTrailingSlash(HelpDi
   Column->addWidget(FileLabel);
   Column->addWidget(SearchEdit);
   Column->addWidget(List, 1);
-  Pane = new THtmlPane(this);
+  auto *HelpPane = new THelpPane(this);
+  HelpPane->OnLinkFollowed = [this] { LinkFollowed(); };
+  Pane = HelpPane;
   Pane->SetDefBackground(clWhite);
   Pane->SetBorderStyle(htSingle);
   Pane->SetDefFontName("Arial");
@@ -49,6 +82,8 @@ THelpFrm::THelpFrm(const std::string &HelpDir) : Dir(IncludeTrailingSlash(HelpDi
           [this](const QString &Text) { FillList(FromQString(Text)); });
   connect(List, &QListWidget::itemActivated, this,
           [this](QListWidgetItem *Item) { OpenItem(Item); });
+  // A title clicked once opens its page, as a list beside the page is expected to.
+  connect(List, &QListWidget::itemClicked, this, [this](QListWidgetItem *Item) { OpenItem(Item); });
   // Enter in the field opens the match chosen in the list, or else the first one.
   connect(SearchEdit, &QLineEdit::returnPressed, this, [this] {
     QListWidgetItem *Item = List->currentItem();
@@ -57,9 +92,10 @@ THelpFrm::THelpFrm(const std::string &HelpDir) : Dir(IncludeTrailingSlash(HelpDi
 }
 
 void THelpFrm::OpenItem(QListWidgetItem *Item) {
-  if (!Item) return;
+  const std::string File = ItemFile(Item);
+  if (File.empty()) return;
   FContext = 0;
-  OpenPage(FromQString(Item->data(Qt::UserRole).toString()));
+  OpenPage(File);
 }
 
 const std::vector<THelpPage> &THelpFrm::Pages() {
@@ -101,10 +137,31 @@ std::string THelpFrm::ContentsFile() const { return ResolvePath(Dir, "contents.h
 
 void THelpFrm::FillList(const std::string &Keyword) {
   List->clear();
-  for (const THelpPage &P : Search(Keyword)) {
+  const std::vector<THelpPage> Found = Search(Keyword);
+  for (const THelpPage &P : Found) {
     auto *Item = new QListWidgetItem(ToQString(P.Title), List);
     Item->setData(Qt::UserRole, ToQString(P.File));
   }
+  if (Trim(Keyword).empty()) {
+    SelectCurrent();
+  } else if (Found.empty()) {
+    // Said where the user looks; the line can be neither chosen nor opened.
+    auto *Item = new QListWidgetItem("No help page matches", List);
+    Item->setFlags(Qt::NoItemFlags);
+  }
+}
+
+bool THelpFrm::HasMatches() const { return !ItemFile(List->item(0)).empty(); }
+
+void THelpFrm::SelectCurrent() {
+  for (int I = 0; I < List->count(); ++I)
+    if (SamePage(ItemFile(List->item(I)), FCurrentFile)) {
+      List->setCurrentRow(I);
+      List->scrollToItem(List->item(I));
+      return;
+    }
+  List->setCurrentItem(nullptr);
+  List->clearSelection();
 }
 
 void THelpFrm::ClearSearch() {
@@ -116,7 +173,7 @@ void THelpFrm::ClearSearch() {
 bool THelpFrm::eventFilter(QObject *Watched, QEvent *E) {
   // Down in the field moves into the list of matches, at the one chosen or the first.
   if (Watched == SearchEdit && E->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent *>(E)->key() == Qt::Key_Down && List->count() > 0) {
+      static_cast<QKeyEvent *>(E)->key() == Qt::Key_Down && HasMatches()) {
     if (!List->currentItem() || !List->currentItem()->isSelected()) List->setCurrentRow(0);
     List->setFocus(Qt::TabFocusReason);
     return true;
@@ -131,30 +188,43 @@ void THelpFrm::SetNote(const std::string &Text) {
 
 void THelpFrm::OpenPage(const std::string &File) {
   FCurrentFile = File;
-  std::string Title;
   if (FileExists(File)) {
-    try {
-      Title = HtmlTitleOf(ReadFileString(File, 1 << 20));
-    } catch (const Exception &) {
-    }
     // A page that opens shows its title only.
     SetNote("");
     try {
       Pane->LoadFromFile(File);
     } catch (const std::exception &E) {
+      // Not the page left under the new heading.
       SetNote(E.what());
+      Pane->Clear();
     }
   } else {
     SetNote("There is no help page " + ExtractFileName(File) + ".");
     Pane->Clear();
   }
-  TitleLabel->setText(ToQString(Title.empty() ? ExtractFileName(File) : Title));
-  for (int I = 0; I < List->count(); ++I)
-    if (FromQString(List->item(I)->data(Qt::UserRole).toString()) == File)
-      List->setCurrentRow(I);
   show();
   raise();
-  if (List->currentItem()) List->scrollToItem(List->currentItem());
+  ShowCurrent();
+}
+
+void THelpFrm::LinkFollowed() {
+  const std::string &Shown = Pane->CurrentFile();
+  if (Shown.empty()) return;
+  if (!SamePage(Shown, FCurrentFile)) {
+    FContext = 0;
+    FCurrentFile = Shown;
+  }
+  SetNote("");
+  ShowCurrent();
+}
+
+void THelpFrm::ShowCurrent() {
+  std::string Title;
+  try {
+    Title = HtmlTitleOf(ReadFileString(FCurrentFile, 1 << 20));
+  } catch (const Exception &) {}
+  TitleLabel->setText(ToQString(Title.empty() ? ExtractFileName(FCurrentFile) : Title));
+  SelectCurrent();
 }
 
 void THelpFrm::ShowContext(int Context) {

@@ -3,7 +3,8 @@
 // contents page "contents.htm" and one page per context number ("1700.htm"). It opens a
 // page by context (an unknown number opens the contents), and searches the page titles and
 // the keywords each page carries, listing the pages by title; the page itself is shown in
-// a text pane.
+// a text pane. Whichever way a page comes to be shown (the list, the search field, a
+// context, a link in the page), the heading names it and the list chooses it.
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -57,8 +58,17 @@ protected:
 
 private:
   void OpenPage(const std::string &File);
-  void OpenItem(QListWidgetItem *Item); // none: nothing happens
+  // None, or the line that says nothing matches: nothing happens.
+  void OpenItem(QListWidgetItem *Item);
+  // The pane has followed a link: the page it shows now is the current one.
+  void LinkFollowed();
+  // The heading names the current page and the list chooses it (none when it is not listed).
+  void ShowCurrent();
+  void SelectCurrent();
+  // Lists the matches of Keyword; an empty one lists every page, the current one chosen,
+  // and one that matches nothing a line that says so.
   void FillList(const std::string &Keyword);
+  bool HasMatches() const;
   // A page opened by context or from the contents starts a new search: the field is
   // emptied and the list shows every page, the one opened chosen.
   void ClearSearch();
