@@ -148,6 +148,11 @@ void THelpFrm::FillList(const std::string &Keyword) {
     // Said where the user looks; the line can be neither chosen nor opened.
     auto *Item = new QListWidgetItem("No help page matches", List);
     Item->setFlags(Qt::NoItemFlags);
+    // Darker than a disabled line, so that it is read; set apart from titles by italics.
+    QFont F = List->font();
+    F.setItalic(true);
+    Item->setFont(F);
+    Item->setForeground(QColor(0x60, 0x60, 0x60));
   }
 }
 
