@@ -778,9 +778,11 @@ void TFieldFrm::FwdBtnClick(bool Back) {
   }
   if (Moved && !J.Name.empty()) {
     LoadViewerPage(J.Name);
-    Viewer->SetPosition(J.Position);
+    // The position was taken in the text laid out at its topic's page width: the switch
+    // gives the pane that width (the text reflows) before the page goes back to it.
     int Topic = TopicOfPage(J.Name, CurrentTopic);
     if (Topic != CurrentTopic) ShowTopicPage(Topic);
+    Viewer->SetPosition(J.Position);
   }
   BackBtn->SetEnabled(History.CanBack() || P > 0);
   FwdBtn->SetEnabled(History.CanForward());

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
+#include <cstdio>
 
 #include "app/topic_table.h"
 #include "htmlview/doc_images.h"
@@ -43,6 +45,42 @@ void FollowLink(THtmlPane &V, const std::string &Text) {
   QPoint P = TextPoint(V, Text);
   ASSERT_GE(P.x(), 0) << Text;
   ClickAt(V, P);
+}
+
+// Paragraphs long enough to wrap into several lines, so that a page laid out at another
+// width puts other text at a given pixel. Every Every-th paragraph ends in the link
+// "<Prefix> NN" to Href.
+std::string LinkedText(int Paragraphs, const std::string &Prefix, const std::string &Href,
+                       int Every = 4) {
+  std::string S;
+  for (int I = 0; I < Paragraphs; ++I) {
+    S += "<p>Paragraph " + std::to_string(I) +
+         ": a current in a magnetic field feels a force at right angles to both, and the "
+         "force grows with the current, the field and the length of wire in it";
+    if (I % Every == 0) {
+      char N[8];
+      std::snprintf(N, sizeof N, "%02d", I / Every);
+      S += "; see <a href=\"" + Href + "\">" + Prefix + " " + N + "</a>";
+    }
+    S += ".</p>";
+  }
+  return S;
+}
+
+// Follows the first link "<Prefix> NN" that lies wholly in the pane's view.
+void FollowVisibleLink(THtmlPane &V, const std::string &Prefix) {
+  V.LayoutAndPaint();
+  for (int K = 0; K < 100; ++K) {
+    char N[8];
+    std::snprintf(N, sizeof N, "%02d", K);
+    QPoint P = TextPoint(V, Prefix + " " + N);
+    if (P.x() < 0) break;
+    if (P.y() >= 2 && P.y() < V.VisibleHeight() - 12) {
+      ClickAt(V, P);
+      return;
+    }
+  }
+  FAIL() << "no link " << Prefix << " in view at " << V.Position();
 }
 
 } // namespace
@@ -305,3 +343,97 @@ TEST_F(MainWindowTest, ARightClickOnAPictureCopiesIt) {
   EXPECT_FALSE(F.CopyImage1->isEnabled());
   EXPECT_FALSE(F.PicPopUp->isVisible());
 }
+
+// "back" and "forward" return a page to the place it was left at when the topic switch
+// that comes with them changes the text pane's width: the conductor page is 400 wide,
+// the motor page 450 and the projectile page 480, so each shows its text in a pane of
+// another width.
+class BackAcrossWidthsTest : public MainWindowTest,
+                             public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(BackAcrossWidthsTest, ReturnsToThePixelTheTextWasLeftAt) {
+  const auto [Compact, AtBottom] = GetParam();
+  MakeProgramFolder();
+  WriteFile("HTML/MOTOR1.HTM",
+            "<title>Force</title>" + LinkedText(40, "motor link", "DC_MOTOR.HTM"));
+  WriteFile("HTML/DC_MOTOR.HTM",
+            "<title>Motor</title>" + LinkedText(40, "projectile link", "PROJECTILE.HTM"));
+  TFieldFrm &F = Compact ? MakeWindow({640, 480, 0, 0, 640, 450}) : MakeWindow();
+  if (Compact) {
+    F.setWindowState(Qt::WindowNoState); // the test platform's screen is larger
+    F.resize(640, 450);                  // the maximised window of the compact layout
+  }
+  F.show();
+  Pump();
+  ASSERT_EQ(F.width(), Compact ? 640 : 800);
+  THtmlPane &V = *F.Viewer;
+  auto Page = [&V] { return ExtractFileName(V.CurrentFile()); };
+  // The pane's scroll bar runs over the page and stands where its text does.
+  auto BarAgrees = [&V] {
+    QScrollBar *B = V.VScrollBar();
+    return B->isVisible() && B->value() == V.Position() &&
+           B->maximum() == V.DocumentHeight() - V.VisibleHeight();
+  };
+  F.ConductorForceItem->trigger();
+  ASSERT_EQ(Page(), "MOTOR1.HTM");
+  ASSERT_EQ(F.MainPCWidth(), 400);
+  const int ConductorWidth = V.width();
+  V.SetPosition(AtBottom ? V.DocumentHeight() : V.DocumentHeight() * 2 / 5);
+  const int Left = V.Position(), LeftText = V.EncodedPosition();
+  ASSERT_GT(Left, 100);
+  FollowVisibleLink(V, "motor link");
+  ASSERT_EQ(Page(), "DC_MOTOR.HTM");
+  ASSERT_EQ(F.CurrentTopic, 15);
+  ASSERT_NE(V.width(), ConductorWidth);
+  // The motor page, left half-way down for the projectile page.
+  V.SetPosition(V.DocumentHeight() / 2);
+  const int MotorLeft = V.Position();
+  FollowVisibleLink(V, "projectile link");
+  ASSERT_EQ(Page(), "PROJECTILE.HTM");
+  ASSERT_EQ(F.MainPCWidth(), 480);
+  // Each page is painted only where it is left to stand.
+  std::vector<std::pair<std::string, int>> Painted;
+  auto Paint = V.PaintPanel()->OnPaint;
+  V.PaintPanel()->OnPaint = [&] {
+    Painted.push_back({Page(), V.Position()});
+    Paint();
+  };
+  F.BackBtn->Click();
+  Pump();
+  EXPECT_EQ(Page(), "DC_MOTOR.HTM");
+  EXPECT_EQ(V.Position(), MotorLeft);
+  EXPECT_TRUE(BarAgrees());
+  F.BackBtn->Click(); // to the motor page's top
+  F.BackBtn->Click();
+  Pump();
+  EXPECT_EQ(Page(), "MOTOR1.HTM");
+  EXPECT_EQ(F.MainPCWidth(), 400);
+  EXPECT_EQ(V.Position(), Left);
+  EXPECT_EQ(V.EncodedPosition(), LeftText); // the same text at the top
+  EXPECT_TRUE(BarAgrees());
+  F.FwdBtn->Click();
+  Pump();
+  EXPECT_EQ(Page(), "DC_MOTOR.HTM");
+  EXPECT_EQ(V.Position(), MotorLeft);
+  EXPECT_TRUE(BarAgrees());
+  using TPainted = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(
+      Painted,
+      (TPainted{{"DC_MOTOR.HTM", MotorLeft}, {"MOTOR1.HTM", Left}, {"DC_MOTOR.HTM", MotorLeft}}));
+  F.FwdBtn->Click();
+  EXPECT_EQ(Page(), "PROJECTILE.HTM");
+  EXPECT_EQ(V.Position(), 0);
+  // Back once more: the conductor page is where it was left.
+  F.BackBtn->Click();
+  F.BackBtn->Click();
+  F.BackBtn->Click();
+  EXPECT_EQ(Page(), "MOTOR1.HTM");
+  EXPECT_EQ(V.Position(), Left);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensAndPlaces, BackAcrossWidthsTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>> &I) {
+                           return std::string(std::get<0>(I.param) ? "At640x480" : "At1024x768") +
+                                  (std::get<1>(I.param) ? "FromTheBottom" : "FromTheMiddle");
+                         });
