@@ -437,3 +437,57 @@ INSTANTIATE_TEST_SUITE_P(ScreensAndPlaces, BackAcrossWidthsTest,
                            return std::string(std::get<0>(I.param) ? "At640x480" : "At1024x768") +
                                   (std::get<1>(I.param) ? "FromTheBottom" : "FromTheMiddle");
                          });
+
+// The index page belongs to no topic: "back" shows it beside the topic the link went to,
+// in a pane of another width than it was left in; so does a window resized meanwhile.
+// The text that was at the top comes back to the top.
+TEST_F(MainWindowTest, BackIntoAnotherLayoutBringsTheSameTextToTheTop) {
+  MakeProgramFolder();
+  WriteFile("HTML/Index.htm", "<title>Vornelle index</title>" +
+                                  LinkedText(40, "motor link", "DC_MOTOR.HTM"));
+  WriteFile("HTML/MOTOR1.HTM",
+            "<title>Force</title>" + LinkedText(40, "motor link", "DC_MOTOR.HTM"));
+  TFieldFrm &F = MakeWindow();
+  F.show();
+  Pump();
+  THtmlPane &V = *F.Viewer;
+  auto Page = [&V] { return ExtractFileName(V.CurrentFile()); };
+  // Leaves the page a little below the top of a paragraph some way down, and follows a
+  // link in view to the motor page: the text that was at the top.
+  int LeftHeight = 0;
+  auto LeaveForTheMotor = [&] {
+    V.SetPosition(V.DocumentHeight() / 3);
+    const int Top = V.EncodedPosition() >> 16;
+    V.SetPosition(V.Document().Items(Top)->YValue + 3);
+    const int Text = V.EncodedPosition();
+    EXPECT_EQ(Text, (Top << 16) + 3);
+    LeftHeight = V.DocumentHeight();
+    FollowVisibleLink(V, "motor link");
+    EXPECT_EQ(Page(), "DC_MOTOR.HTM");
+    return Text;
+  };
+  F.ConductorForceItem->trigger();
+  F.IndexBtnClick(); // the index beside the conductor page, 400 wide
+  ASSERT_EQ(Page(), "Index.htm");
+  const int IndexWidth = V.width();
+  int Text = LeaveForTheMotor();
+  ASSERT_NE(V.width(), IndexWidth);
+  F.BackBtn->Click();
+  EXPECT_EQ(Page(), "Index.htm");
+  EXPECT_EQ(F.CurrentTopic, 15); // the index keeps the motor's sheet and width
+  ASSERT_NE(V.DocumentHeight(), LeftHeight);
+  EXPECT_EQ(V.EncodedPosition(), Text);
+  EXPECT_EQ(V.VScrollBar()->value(), V.Position());
+  // The conductor page left, the window made wider, and back.
+  F.ConductorForceItem->trigger();
+  Text = LeaveForTheMotor();
+  const int MotorWidth = V.width();
+  F.resize(F.width() + 200, F.height());
+  Pump();
+  ASSERT_EQ(V.width(), MotorWidth + 200);
+  F.BackBtn->Click();
+  EXPECT_EQ(Page(), "MOTOR1.HTM");
+  EXPECT_EQ(F.MainPCWidth(), 400);
+  ASSERT_NE(V.DocumentHeight(), LeftHeight); // the text did reflow
+  EXPECT_EQ(V.EncodedPosition(), Text);
+}
