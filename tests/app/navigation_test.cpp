@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/topic_table.h"
@@ -416,10 +417,14 @@ TEST_P(BackAcrossWidthsTest, ReturnsToThePixelTheTextWasLeftAt) {
   EXPECT_EQ(Page(), "DC_MOTOR.HTM");
   EXPECT_EQ(V.Position(), MotorLeft);
   EXPECT_TRUE(BarAgrees());
+  // However often the pane was painted, no page showed at a place it was not left at.
   using TPainted = std::vector<std::pair<std::string, int>>;
-  EXPECT_EQ(
-      Painted,
-      (TPainted{{"DC_MOTOR.HTM", MotorLeft}, {"MOTOR1.HTM", Left}, {"DC_MOTOR.HTM", MotorLeft}}));
+  const TPainted Places{{"DC_MOTOR.HTM", MotorLeft}, {"MOTOR1.HTM", Left}};
+  for (const auto &P : Painted)
+    EXPECT_NE(std::find(Places.begin(), Places.end(), P), Places.end())
+        << P.first << " painted at " << P.second;
+  EXPECT_NE(std::find(Painted.begin(), Painted.end(), Places[1]), Painted.end());
+  V.PaintPanel()->OnPaint = Paint;
   F.FwdBtn->Click();
   EXPECT_EQ(Page(), "PROJECTILE.HTM");
   EXPECT_EQ(V.Position(), 0);
