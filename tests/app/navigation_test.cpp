@@ -495,4 +495,12 @@ TEST_F(MainWindowTest, BackIntoAnotherLayoutBringsTheSameTextToTheTop) {
   EXPECT_EQ(F.MainPCWidth(), 400);
   ASSERT_NE(V.DocumentHeight(), LeftHeight); // the text did reflow
   EXPECT_EQ(V.EncodedPosition(), Text);
+  // Left again in that window, and back after the text was made larger.
+  F.ConductorForceItem->trigger();
+  Text = LeaveForTheMotor();
+  F.FontItems[3]->trigger(); // "14 point"
+  F.BackBtn->Click();
+  EXPECT_EQ(Page(), "MOTOR1.HTM");
+  ASSERT_NE(V.DocumentHeight(), LeftHeight);
+  EXPECT_EQ(V.EncodedPosition(), Text);
 }
