@@ -769,7 +769,7 @@ void TFieldFrm::FwdBtnClick(bool Back) {
   if (!Back) {
     J = History.Forward();
   } else if (P < 1) {
-    History.AddJump(Viewer->CurrentFile(), P, TJumpRoad::Back);
+    History.AddJump(Viewer->CurrentFile(), P, TJumpRoad::Back, ViewerLayout());
     J = History.Back();
   } else {
     // A long page first goes back to its top; only the next click leaves it.
@@ -778,12 +778,25 @@ void TFieldFrm::FwdBtnClick(bool Back) {
   }
   if (Moved && !J.Name.empty()) {
     LoadViewerPage(J.Name);
-    Viewer->SetPosition(J.Position);
+    // The position was taken in the text laid out at its topic's page width: the switch
+    // gives the pane that width (the text reflows) before the page goes back to it.
     int Topic = TopicOfPage(J.Name, CurrentTopic);
     if (Topic != CurrentTopic) ShowTopicPage(Topic);
+    RestoreViewerPlace(J);
   }
   BackBtn->SetEnabled(History.CanBack() || P > 0);
   FwdBtn->SetEnabled(History.CanForward());
+}
+
+TJumpLayout TFieldFrm::ViewerLayout() const {
+  return {Viewer->width(), Viewer->DefFontSize(), Viewer->EncodedPosition()};
+}
+
+void TFieldFrm::RestoreViewerPlace(const TJumpRec &J) {
+  const TJumpLayout &L = J.Layout;
+  if (L.Width == 0 || (L.Width == Viewer->width() && L.FontSize == Viewer->DefFontSize()))
+    Viewer->SetPosition(J.Position);
+  else Viewer->RestoreEncodedPosition(L.TextPos);
 }
 
 void TFieldFrm::FontPopUpPopup() {
@@ -867,7 +880,7 @@ void TFieldFrm::ViewerHotSpotClick(const std::string &SRC, bool &Handled) {
     // only brings the viewer's error: no history, and the sheet stays with the text.
     Handled = false;
     if (!LinkTargetExists(SRC)) return;
-    History.AddJump(Viewer->CurrentFile(), Viewer->Position());
+    History.AddJump(Viewer->CurrentFile(), Viewer->Position(), TJumpRoad::Link, ViewerLayout());
     BackBtn->SetEnabled(History.CanBack());
     FwdBtn->SetEnabled(History.CanForward());
   }

@@ -249,6 +249,10 @@ private:
     QPoint FrameTopLeft;
   };
   TPlacement PlaceOnWorkArea(QWidget &W, QSize Wanted) const;
+  // The text pane's layout, for the history to record with a position, and a recorded
+  // place brought back in the layout the pane has now.
+  TJumpLayout ViewerLayout() const;
+  void RestoreViewerPlace(const TJumpRec &J);
   bool HandleHelp(int Command, int Data, const std::string &Keyword);
   THelpFrm &EnsureHelp();
 

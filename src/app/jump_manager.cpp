@@ -6,7 +6,8 @@ void TJumpManager::DropAfter(int I) {
   if (I + 1 >= 0 && I + 1 < int(Jumps.size())) Jumps.erase(Jumps.begin() + (I + 1), Jumps.end());
 }
 
-void TJumpManager::AddJump(const std::string &Name, int Pos, TJumpRoad Road) {
+void TJumpManager::AddJump(const std::string &Name, int Pos, TJumpRoad Road,
+                           const TJumpLayout &Layout) {
   LinkFollowed = Road == TJumpRoad::Link;
   for (size_t I = 0; I < Jumps.size(); ++I)
     if (SameText(Jumps[I].Name, Name)) {
@@ -16,7 +17,7 @@ void TJumpManager::AddJump(const std::string &Name, int Pos, TJumpRoad Road) {
     }
   // A page not yet recorded is the one reached from the current entry.
   DropAfter(Current);
-  Jumps.push_back({Name, Pos});
+  Jumps.push_back({Name, Pos, Layout});
   Current = int(Jumps.size()) - 1;
 }
 
@@ -24,7 +25,8 @@ TJumpRec TJumpManager::Forward() {
   LinkFollowed = false;
   if (Current + 1 < int(Jumps.size())) {
     ++Current;
-    return {Jumps[size_t(Current)].Name, Jumps[size_t(Current)].Position};
+    const TJump &J = Jumps[size_t(Current)];
+    return {J.Name, J.Position, J.Layout};
   }
   return {};
 }
@@ -33,7 +35,8 @@ TJumpRec TJumpManager::Back() {
   LinkFollowed = false;
   if (Current > 0) --Current;
   if (Current >= 0 && Current < int(Jumps.size())) {
-    TJumpRec J{Jumps[size_t(Current)].Name, Jumps[size_t(Current)].Position};
+    const TJump &E = Jumps[size_t(Current)];
+    TJumpRec J{E.Name, E.Position, E.Layout};
     if (UpperCase(J.Name) == Home) Jumps.clear();
     return J;
   }

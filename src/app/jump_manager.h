@@ -5,14 +5,27 @@
 #include <string>
 #include <vector>
 
+// The text pane's layout a position was taken in (its width and font size), and the text
+// then at its top (the pane's encoded position: index of the top section shl 16, plus the
+// offset into it). Shown again in that layout, a page returns to the pixel; in another one
+// (a page of no topic beside another topic, a resized window, another font size) the same
+// text comes to the top.
+struct TJumpLayout {
+  int Width = 0; // 0 when not known: the position stands
+  int FontSize = 0;
+  int TextPos = 0;
+};
+
 struct TJump {
   std::string Name;
   int Position = 0;
+  TJumpLayout Layout;
 };
 
 struct TJumpRec {
   std::string Name;
   int Position = 0;
+  TJumpLayout Layout;
 };
 
 // Why a page is recorded: a link leaves it (the page shown is then the one reached from
@@ -26,7 +39,8 @@ public:
   std::string Home;
   int Current = 0;
 
-  void AddJump(const std::string &Name, int Pos, TJumpRoad Road = TJumpRoad::Link);
+  void AddJump(const std::string &Name, int Pos, TJumpRoad Road = TJumpRoad::Link,
+               const TJumpLayout &Layout = {});
   TJumpRec Forward();
   TJumpRec Back();
   // An entry before the current one, or the current entry itself when a link left it:

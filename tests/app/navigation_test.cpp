@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/topic_table.h"
 #include "htmlview/doc_images.h"
@@ -43,6 +46,42 @@ void FollowLink(THtmlPane &V, const std::string &Text) {
   QPoint P = TextPoint(V, Text);
   ASSERT_GE(P.x(), 0) << Text;
   ClickAt(V, P);
+}
+
+// Paragraphs long enough to wrap into several lines, so that a page laid out at another
+// width puts other text at a given pixel. Every Every-th paragraph ends in the link
+// "<Prefix> NN" to Href.
+std::string LinkedText(int Paragraphs, const std::string &Prefix, const std::string &Href,
+                       int Every = 4) {
+  std::string S;
+  for (int I = 0; I < Paragraphs; ++I) {
+    S += "<p>Paragraph " + std::to_string(I) +
+         ": a current in a magnetic field feels a force at right angles to both, and the "
+         "force grows with the current, the field and the length of wire in it";
+    if (I % Every == 0) {
+      char N[8];
+      std::snprintf(N, sizeof N, "%02d", I / Every);
+      S += "; see <a href=\"" + Href + "\">" + Prefix + " " + N + "</a>";
+    }
+    S += ".</p>";
+  }
+  return S;
+}
+
+// Follows the first link "<Prefix> NN" that lies wholly in the pane's view.
+void FollowVisibleLink(THtmlPane &V, const std::string &Prefix) {
+  V.LayoutAndPaint();
+  for (int K = 0; K < 100; ++K) {
+    char N[8];
+    std::snprintf(N, sizeof N, "%02d", K);
+    QPoint P = TextPoint(V, Prefix + " " + N);
+    if (P.x() < 0) break;
+    if (P.y() >= 2 && P.y() < V.VisibleHeight() - 12) {
+      ClickAt(V, P);
+      return;
+    }
+  }
+  FAIL() << "no link " << Prefix << " in view at " << V.Position();
 }
 
 } // namespace
@@ -304,4 +343,164 @@ TEST_F(MainWindowTest, ARightClickOnAPictureCopiesIt) {
   EXPECT_FALSE(F.RightClickImage);
   EXPECT_FALSE(F.CopyImage1->isEnabled());
   EXPECT_FALSE(F.PicPopUp->isVisible());
+}
+
+// "back" and "forward" return a page to the place it was left at when the topic switch
+// that comes with them changes the text pane's width: the conductor page is 400 wide,
+// the motor page 450 and the projectile page 480, so each shows its text in a pane of
+// another width.
+class BackAcrossWidthsTest : public MainWindowTest,
+                             public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(BackAcrossWidthsTest, ReturnsToThePixelTheTextWasLeftAt) {
+  const auto [Compact, AtBottom] = GetParam();
+  MakeProgramFolder();
+  WriteFile("HTML/MOTOR1.HTM",
+            "<title>Force</title>" + LinkedText(40, "motor link", "DC_MOTOR.HTM"));
+  WriteFile("HTML/DC_MOTOR.HTM",
+            "<title>Motor</title>" + LinkedText(40, "projectile link", "PROJECTILE.HTM"));
+  TFieldFrm &F = Compact ? MakeWindow({640, 480, 0, 0, 640, 450}) : MakeWindow();
+  if (Compact) {
+    F.setWindowState(Qt::WindowNoState); // the test platform's screen is larger
+    F.resize(640, 450);                  // the maximised window of the compact layout
+  }
+  F.show();
+  Pump();
+  ASSERT_EQ(F.width(), Compact ? 640 : 800);
+  THtmlPane &V = *F.Viewer;
+  auto Page = [&V] { return ExtractFileName(V.CurrentFile()); };
+  // The pane's scroll bar runs over the page and stands where its text does.
+  auto BarAgrees = [&V] {
+    QScrollBar *B = V.VScrollBar();
+    return B->isVisible() && B->value() == V.Position() &&
+           B->maximum() == V.DocumentHeight() - V.VisibleHeight();
+  };
+  F.ConductorForceItem->trigger();
+  ASSERT_EQ(Page(), "MOTOR1.HTM");
+  ASSERT_EQ(F.MainPCWidth(), 400);
+  const int ConductorWidth = V.width();
+  V.SetPosition(AtBottom ? V.DocumentHeight() : V.DocumentHeight() * 2 / 5);
+  const int Left = V.Position(), LeftText = V.EncodedPosition();
+  ASSERT_GT(Left, 100);
+  FollowVisibleLink(V, "motor link");
+  ASSERT_EQ(Page(), "DC_MOTOR.HTM");
+  ASSERT_EQ(F.CurrentTopic, 15);
+  ASSERT_NE(V.width(), ConductorWidth);
+  // The motor page, left half-way down for the projectile page.
+  V.SetPosition(V.DocumentHeight() / 2);
+  const int MotorLeft = V.Position();
+  FollowVisibleLink(V, "projectile link");
+  ASSERT_EQ(Page(), "PROJECTILE.HTM");
+  ASSERT_EQ(F.MainPCWidth(), 480);
+  // Each page is painted only where it is left to stand.
+  std::vector<std::pair<std::string, int>> Painted;
+  auto Paint = V.PaintPanel()->OnPaint;
+  V.PaintPanel()->OnPaint = [&] {
+    Painted.push_back({Page(), V.Position()});
+    Paint();
+  };
+  F.BackBtn->Click();
+  Pump();
+  EXPECT_EQ(Page(), "DC_MOTOR.HTM");
+  EXPECT_EQ(V.Position(), MotorLeft);
+  EXPECT_TRUE(BarAgrees());
+  F.BackBtn->Click(); // to the motor page's top
+  F.BackBtn->Click();
+  Pump();
+  EXPECT_EQ(Page(), "MOTOR1.HTM");
+  EXPECT_EQ(F.MainPCWidth(), 400);
+  EXPECT_EQ(V.Position(), Left);
+  EXPECT_EQ(V.EncodedPosition(), LeftText); // the same text at the top
+  EXPECT_TRUE(BarAgrees());
+  F.FwdBtn->Click();
+  Pump();
+  EXPECT_EQ(Page(), "DC_MOTOR.HTM");
+  EXPECT_EQ(V.Position(), MotorLeft);
+  EXPECT_TRUE(BarAgrees());
+  // However often the pane was painted, no page showed at a place it was not left at.
+  using TPainted = std::vector<std::pair<std::string, int>>;
+  const TPainted Places{{"DC_MOTOR.HTM", MotorLeft}, {"MOTOR1.HTM", Left}};
+  for (const auto &P : Painted)
+    EXPECT_NE(std::find(Places.begin(), Places.end(), P), Places.end())
+        << P.first << " painted at " << P.second;
+  EXPECT_NE(std::find(Painted.begin(), Painted.end(), Places[1]), Painted.end());
+  V.PaintPanel()->OnPaint = Paint;
+  F.FwdBtn->Click();
+  EXPECT_EQ(Page(), "PROJECTILE.HTM");
+  EXPECT_EQ(V.Position(), 0);
+  // Back once more: the conductor page is where it was left.
+  F.BackBtn->Click();
+  F.BackBtn->Click();
+  F.BackBtn->Click();
+  EXPECT_EQ(Page(), "MOTOR1.HTM");
+  EXPECT_EQ(V.Position(), Left);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensAndPlaces, BackAcrossWidthsTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>> &I) {
+                           return std::string(std::get<0>(I.param) ? "At640x480" : "At1024x768") +
+                                  (std::get<1>(I.param) ? "FromTheBottom" : "FromTheMiddle");
+                         });
+
+// The index page belongs to no topic: "back" shows it beside the topic the link went to,
+// in a pane of another width than it was left in; so does a window resized meanwhile.
+// The text that was at the top comes back to the top.
+TEST_F(MainWindowTest, BackIntoAnotherLayoutBringsTheSameTextToTheTop) {
+  MakeProgramFolder();
+  WriteFile("HTML/Index.htm", "<title>Vornelle index</title>" +
+                                  LinkedText(40, "motor link", "DC_MOTOR.HTM"));
+  WriteFile("HTML/MOTOR1.HTM",
+            "<title>Force</title>" + LinkedText(40, "motor link", "DC_MOTOR.HTM"));
+  TFieldFrm &F = MakeWindow();
+  F.show();
+  Pump();
+  THtmlPane &V = *F.Viewer;
+  auto Page = [&V] { return ExtractFileName(V.CurrentFile()); };
+  // Leaves the page a little below the top of a paragraph some way down, and follows a
+  // link in view to the motor page: the text that was at the top.
+  int LeftHeight = 0;
+  auto LeaveForTheMotor = [&] {
+    V.SetPosition(V.DocumentHeight() / 3);
+    const int Top = V.EncodedPosition() >> 16;
+    V.SetPosition(V.Document().Items(Top)->YValue + 3);
+    const int Text = V.EncodedPosition();
+    EXPECT_EQ(Text, (Top << 16) + 3);
+    LeftHeight = V.DocumentHeight();
+    FollowVisibleLink(V, "motor link");
+    EXPECT_EQ(Page(), "DC_MOTOR.HTM");
+    return Text;
+  };
+  F.ConductorForceItem->trigger();
+  F.IndexBtnClick(); // the index beside the conductor page, 400 wide
+  ASSERT_EQ(Page(), "Index.htm");
+  const int IndexWidth = V.width();
+  int Text = LeaveForTheMotor();
+  ASSERT_NE(V.width(), IndexWidth);
+  F.BackBtn->Click();
+  EXPECT_EQ(Page(), "Index.htm");
+  EXPECT_EQ(F.CurrentTopic, 15); // the index keeps the motor's sheet and width
+  ASSERT_NE(V.DocumentHeight(), LeftHeight);
+  EXPECT_EQ(V.EncodedPosition(), Text);
+  EXPECT_EQ(V.VScrollBar()->value(), V.Position());
+  // The conductor page left, the window made wider, and back.
+  F.ConductorForceItem->trigger();
+  Text = LeaveForTheMotor();
+  const int MotorWidth = V.width();
+  F.resize(F.width() + 200, F.height());
+  Pump();
+  ASSERT_EQ(V.width(), MotorWidth + 200);
+  F.BackBtn->Click();
+  EXPECT_EQ(Page(), "MOTOR1.HTM");
+  EXPECT_EQ(F.MainPCWidth(), 400);
+  ASSERT_NE(V.DocumentHeight(), LeftHeight); // the text did reflow
+  EXPECT_EQ(V.EncodedPosition(), Text);
+  // Left again in that window, and back after the text was made larger.
+  F.ConductorForceItem->trigger();
+  Text = LeaveForTheMotor();
+  F.FontItems[3]->trigger(); // "14 point"
+  F.BackBtn->Click();
+  EXPECT_EQ(Page(), "MOTOR1.HTM");
+  ASSERT_NE(V.DocumentHeight(), LeftHeight);
+  EXPECT_EQ(V.EncodedPosition(), Text);
 }
