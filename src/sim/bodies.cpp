@@ -20,6 +20,7 @@ bool BodyAccelerations(std::span<const TBody> Bodies, std::span<double> AX,
                        std::span<double> AY) {
   const size_t N = Bodies.size();
   for (size_t I = 0; I < N; ++I) {
+    if (!std::isfinite(Bodies[I].x) || !std::isfinite(Bodies[I].y)) return false;
     AX[I] = 0;
     AY[I] = 0;
   }
@@ -28,6 +29,9 @@ bool BodyAccelerations(std::span<const TBody> Bodies, std::span<double> AX,
       const double DX = Bodies[I].x - Bodies[J].x, DY = Bodies[I].y - Bodies[J].y;
       const double R2 = DX * DX + DY * DY;
       if (R2 == 0) return false;
+      // Farther apart than a double holds r^2 (DX itself may be infinite): no pull, as
+      // 1/r^3 = 0 gives for any finite DX.
+      if (std::isinf(R2)) continue;
       const double K = 1.0 / (R2 * std::sqrt(R2));
       AX[I] -= Bodies[J].mass * DX * K;
       AY[I] -= Bodies[J].mass * DY * K;
@@ -40,12 +44,14 @@ bool BodyAccelerations(std::span<const TBody> Bodies, std::span<double> AX,
 }
 
 bool TooCloseToStart(const TBody &A, const TBody &B) {
-  const double DX = A.x - B.x, DY = A.y - B.y;
-  const double R2 = DX * DX + DY * DY;
-  // r^3 as the accelerations take it.
-  const double R3 = R2 * std::sqrt(R2);
-  const double MinR3 = (std::abs(A.mass) + std::abs(B.mass)) * BodiesDt * BodiesDt;
-  return !(R3 > std::max(MinR3, DBL_MIN));
+  // Taken as distances, r <= cbrt(m_a + m_b) cbrt(dt^2), so that neither r^3 nor the sum of
+  // two huge masses overflows (halves of the masses, and 2 dt^2 for the factor two).
+  const double R = std::hypot(A.x - B.x, A.y - B.y);
+  const double MinR =
+      std::cbrt(std::abs(A.mass) / 2 + std::abs(B.mass) / 2) * std::cbrt(2 * BodiesDt * BodiesDt);
+  // Below this r^3 is no normal number.
+  static const double Least = std::cbrt(DBL_MIN);
+  return !(R > std::max(MinR, Least));
 }
 
 namespace {
@@ -104,8 +110,7 @@ void DrawBodiesSetup(TCanvas &Canvas, const TOrbitView &View, std::span<const TB
   for (size_t I = 0; I < Bodies.size(); ++I) {
     const TBody &B = Bodies[I];
     const TPoint P = OrbitToScreen(View, B.x, B.y);
-    const TPoint Q = ScreenPoint(P.X + Round64(View.Scale * B.vx),
-                                 P.Y - Round64(View.Scale * B.vy));
+    const TPoint Q = ScreenLineEnd(P, View.Scale * B.vx, -(View.Scale * B.vy));
     C.MoveTo(P.X, P.Y);
     C.LineTo(Q.X, Q.Y);
     DrawArrowHead(C, P.X, P.Y, Q.X, Q.Y, L);

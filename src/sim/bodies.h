@@ -26,8 +26,9 @@ std::vector<TBody> InitBodies();
 // Body 0 yellow, body 1 red, any other blue.
 TColor BodyColour(int I);
 
-// Accelerations of the bodies from their positions; false when two coincide or a value
-// is not finite.
+// Accelerations of the bodies from their positions; false when two coincide or a position
+// or an acceleration is not finite. Two bodies too far apart for r^2 to be a double do not
+// pull each other.
 bool BodyAccelerations(std::span<const TBody> Bodies, std::span<double> AX,
                        std::span<double> AY);
 // Whether two bodies start too close for the step to follow them: the speed one step's pull

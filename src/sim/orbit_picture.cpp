@@ -16,11 +16,35 @@ int ClampScreen(int64_t V) { return int(std::clamp<int64_t>(V, -ScreenLimit, Scr
 
 TPoint ScreenPoint(int64_t X, int64_t Y) { return {ClampScreen(X), ClampScreen(Y)}; }
 
+int64_t ScreenPixels(double Pixels) {
+  // Clamped before rounding: a saturated Round64 plus a coordinate would overflow.
+  constexpr double Far = 1e9;
+  return Round64(std::clamp(Pixels, -Far, Far));
+}
+
 TPoint OrbitToScreen(const TOrbitView &View, double X, double Y) {
-  // Clamped before rounding, so that adding the origin cannot overflow.
-  const double Far = 1e9;
-  return ScreenPoint(Round64(std::clamp(View.Scale * X, -Far, Far)) + View.OriginX,
-                     View.OriginY - Round64(std::clamp(View.Scale * Y, -Far, Far)));
+  return ScreenPoint(ScreenPixels(View.Scale * X) + View.OriginX,
+                     View.OriginY - ScreenPixels(View.Scale * Y));
+}
+
+TPoint ScreenLineEnd(TPoint P, double DX, double DY) {
+  if (std::isnan(DX)) DX = 0;
+  if (std::isnan(DY)) DY = 0;
+  // An infinite part outweighs any finite one: it alone gives the direction.
+  if (std::isinf(DX) || std::isinf(DY)) {
+    DX = std::isinf(DX) ? std::copysign(4.0 * ScreenLimit, DX) : 0;
+    DY = std::isinf(DY) ? std::copysign(4.0 * ScreenLimit, DY) : 0;
+  }
+  P = ScreenPoint(P.X, P.Y);
+  // One factor for both parts keeps the direction; each part alone would bend the line.
+  double K = 1;
+  const auto Fit = [&K](double D, int From) {
+    const double Room = D > 0 ? double(ScreenLimit - From) : double(ScreenLimit + From);
+    if (std::abs(D) > Room) K = std::min(K, Room / std::abs(D));
+  };
+  Fit(DX, P.X);
+  Fit(DY, P.Y);
+  return ScreenPoint(P.X + ScreenPixels(K * DX), P.Y + ScreenPixels(K * DY));
 }
 
 int FlooredMod(int A, int B) {

@@ -19,11 +19,19 @@ struct TOrbitView {
 // Scale limits of the zoom drag on both pictures.
 constexpr int MinOrbitScale = 10, MaxOrbitScale = 200;
 
+// A length in pixels, rounded, after it is kept within reach of the picture: a huge or
+// infinite one saturates far outside it (NaN counts as 0), so that adding a picture
+// coordinate to it cannot overflow. Every model value becomes a pixel through this.
+int64_t ScreenPixels(double Pixels);
 // A model point on the picture, y up: (Round(Scale x) + OriginX, OriginY - Round(Scale y)).
 // Far-away points saturate well outside the picture instead of overflowing.
 TPoint OrbitToScreen(const TOrbitView &View, double X, double Y);
 // A picture point from wide coordinates, saturated the same way.
 TPoint ScreenPoint(int64_t X, int64_t Y);
+// The end of a line of (DX, DY) pixels (y down) from the picture point P: P + (Round(DX),
+// Round(DY)). A line too long for the raster code is shortened along itself, so that its
+// end stays in range and it still points the way (DX, DY) does, whatever its size.
+TPoint ScreenLineEnd(TPoint P, double DX, double DY);
 
 // Modulo with the sign of the divisor, so that grid lines start inside the picture also
 // for a negative origin.

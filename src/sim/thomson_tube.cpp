@@ -44,7 +44,7 @@ TBeamPath ComputeBeamPath(const TRect &P, double V, double B, double E) {
     Path.Y = Y;
     Path.VX = VX;
     Path.VY = VY;
-    const TPoint Q = ScreenPoint(Round64(S * X) + P.Left, Round64(S * Y) + MidY);
+    const TPoint Q = ScreenPoint(ScreenPixels(S * X) + P.Left, ScreenPixels(S * Y) + MidY);
     if (!PtInRect(P, Q)) {
       Path.MetPlate = Q.X < P.Right;
       break;
@@ -99,11 +99,9 @@ void DrawThomsonTube(TCanvas &Canvas, double V, double B, double E) {
     C.Polyline(Path.Points);
     const TPoint Last = Path.Points.back();
     if (!Path.MetPlate && PtInRect(ThomsonWide, Last)) {
-      const TPoint End =
-          Path.DX != 0
-              ? ScreenPoint(int64_t(Last.X) + 150,
-                            Last.Y + Round64(std::clamp(150 * Path.DY / Path.DX, -1e6, 1e6)))
-                       : TPoint(Last.X + 150, P.Top);
+      const TPoint End = Path.DX != 0 ? ScreenPoint(int64_t(Last.X) + 150,
+                                                    Last.Y + ScreenPixels(150 * Path.DY / Path.DX))
+                                      : TPoint(Last.X + 150, P.Top);
       C.MoveTo(Last.X, Last.Y);
       C.LineTo(End.X, End.Y);
     }

@@ -447,8 +447,12 @@ TEST_F(BinOrbitPageTest, CoincidentBodiesAreToldAndDoNotRunAndZoomIsClamped) {
   EXPECT_TRUE(AbortFlag);
   EXPECT_TRUE(Page->binStartBtn->Enabled());
   EXPECT_TRUE(Page->grid->isEnabled());
-  // Bodies too close for the step to follow are told the same: 1e-171 apart, and just within
-  // cbrt((1 + 1) dt^2) = 0.0125992. Just outside it a run goes.
+  // Bodies apart but too close for the step to follow are told that cause, not the same
+  // place: 1e-171 apart, and just within cbrt((1 + 1) dt^2) = 0.0125992. Just outside it a
+  // run goes.
+  const std::string TooClose = "The yellow and the red body are too close together for their "
+                               "masses.\rMove them apart or make the masses smaller before you "
+                               "start.";
   const std::string Tiny = "0." + std::string(170, '0') + "1";
   for (const std::string &RedX : {Tiny, std::string("2.9875"), std::string("2.9873")}) {
     SCOPED_TRACE(RedX);
@@ -457,14 +461,105 @@ TEST_F(BinOrbitPageTest, CoincidentBodiesAreToldAndDoNotRunAndZoomIsClamped) {
     const size_t Before = Told.size();
     EXPECT_EQ(StartRuns(), RedX == "2.9873");
     EXPECT_EQ(Told.size(), Before + (RedX == "2.9873" ? 0 : 1));
-    EXPECT_EQ(Told.back(), Told[0]);
+    if (RedX != "2.9873") { EXPECT_EQ(Told.back(), TooClose); }
   }
+  // A grid square apart with masses of 10^6: r^3 = 1 <= 2e6 dt^2 = 2. The start values, 6
+  // apart, with a mass of 1e308 (309 digits), or of -1e308 (the size of a mass counts).
+  // Only where the two are at one place is that the cause.
+  struct TCase {
+    const char *What;
+    std::string YellowX, RedX, YellowMass, RedMass;
+    bool SamePlace;
+  };
+  const std::string E308 = "1" + std::string(308, '0');
+  for (const TCase &C : {TCase{"a square apart", "0.5", "-0.5", "1000000", "1000000", false},
+                         TCase{"6 apart, 1e308", "3", "-3", E308, "1", false},
+                         TCase{"6 apart, -1e308", "3", "-3", "1", "-" + E308, false},
+                         TCase{"one place, 1e308", "3", "3", E308, E308, true}}) {
+    SCOPED_TRACE(C.What);
+    Page->Cells[2][1] = C.YellowX;
+    Page->Cells[2][2] = C.RedX;
+    Page->Cells[1][1] = C.YellowMass;
+    Page->Cells[1][2] = C.RedMass;
+    const size_t Before = Told.size();
+    EXPECT_FALSE(StartRuns());
+    ASSERT_EQ(Told.size(), Before + 1);
+    EXPECT_EQ(Told.back(), C.SamePlace ? Told[0] : TooClose);
+  }
+  Page->Cells[1][1] = Page->Cells[1][2] = "1";
   Page->BinOrbPicMouseDown(mbLeft, 200, 200);
   Page->BinOrbPicMouseMove(100, 200);
   EXPECT_EQ(Page->BodyScale, 10);
   Page->BinOrbPicMouseMove(260, 200);
   EXPECT_EQ(Page->BodyScale, 90);
   Page->BinOrbPicMouseUp(260, 200);
+}
+
+// Huge numbers typed into the grid (18 digits, 19, 309; either sign) as velocity, position
+// and mass: the arrows still point the way of the velocity, far bodies leave the picture,
+// masses refuse the start, and nothing overflows on the way (run under the sanitizers).
+TEST_F(BinOrbitPageTest, HugeTypedValuesDrawTheArrowTheRightWayAndNeverOverflow) {
+  Listen();
+  auto Pic = [&](int X, int Y) { return Page->BinOrbPic->Canvas().Pixels(X, Y); };
+  // Typed key by key where short; a long text is put in at once (every key redraws the grid).
+  auto Set = [&](int Col, int Row, const std::string &Value) {
+    ASSERT_TRUE(Page->SelectCell(Col, Row));
+    if (Value.size() <= 19) {
+      Type(Value);
+    } else {
+      Type(Value.substr(0, 1));
+      Page->Cells[Col][Row] = Value;
+    }
+    Enter();
+  };
+  const std::string E308 = "1" + std::string(308, '0');
+  for (const std::string &Size :
+       {std::string("400000000000000000"), std::string("1000000000000000000"), E308})
+    for (const std::string &Sign : {std::string(), std::string("-")}) {
+      SCOPED_TRACE(Sign + Size.substr(0, 20));
+      const bool Plus = Sign.empty();
+      // The yellow body at (3, 0) is drawn at (290, 200); its line runs along the grid line
+      // y = 200 to the picture's edge: right for a positive Vx, left for a negative one.
+      Set(4, 1, Sign + Size);
+      Set(5, 1, "0");
+      EXPECT_EQ(Pic(380, 200), Plus ? clBlack : clSilver);
+      EXPECT_EQ(Pic(200, 200), Plus ? clSilver : clBlack);
+      EXPECT_EQ(Pic(10, 200), Plus ? clSilver : clBlack);
+      // Vy: up the grid line x = 290 for a positive one, down for a negative one.
+      Set(4, 1, "0");
+      Set(5, 1, Sign + Size);
+      EXPECT_EQ(Pic(290, 20), Plus ? clBlack : clSilver);
+      EXPECT_EQ(Pic(290, 380), Plus ? clSilver : clBlack);
+      EXPECT_EQ(Pic(380, 200), clSilver);
+      // A run with that speed starts; the body leaves the picture.
+      EXPECT_TRUE(StartRuns());
+      Page->binApplyBtnClick();
+      Set(5, 1, "0");
+      // Far positions: the yellow body is off the picture, the red one stays.
+      for (int Col : {2, 3}) {
+        Set(Col, 1, Sign + Size);
+        EXPECT_EQ(CountPic(Page->BinOrbPic, clYellow), 0);
+        EXPECT_GT(CountPic(Page->BinOrbPic, clRed), 0);
+        Set(Col, 1, Col == 2 ? "3" : "0");
+      }
+      // The two bodies far out on either side (2e308 apart is no double): they run.
+      Set(2, 1, Sign + Size);
+      Set(2, 2, (Plus ? "-" : "") + Size);
+      EXPECT_TRUE(StartRuns());
+      Page->Cells[2][1] = "3";
+      Page->Cells[2][2] = "-3";
+      // A mass that size is told and does not run; the picture does not show masses.
+      Set(1, 1, Sign + Size);
+      EXPECT_GT(CountPic(Page->BinOrbPic, clYellow), 0);
+      const size_t Before = Told.size();
+      EXPECT_FALSE(StartRuns());
+      EXPECT_EQ(Told.size(), Before + 1);
+      Page->Cells[1][1] = "1";
+      Page->binApplyBtnClick();
+    }
+  EXPECT_EQ(Told.size(), 6u); // only the masses
+  for (const std::string &T : Told)
+    EXPECT_NE(T.find("too close together for their masses"), std::string::npos) << T;
 }
 
 TEST(GridEdit, KeysOnACellsText) {

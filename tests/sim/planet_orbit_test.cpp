@@ -166,6 +166,31 @@ TEST(OrbitPicture, FarPointsSaturateOutsideThePicture) {
   EXPECT_GT(CountColor(B, clYellow), 0);
 }
 
+TEST(OrbitPicture, LinesOfAnyLengthKeepTheirDirection) {
+  EXPECT_EQ(ScreenPixels(2.5), 2);               // halves to even, as Round
+  EXPECT_EQ(ScreenPixels(-1.2e19), -1000000000); // past Round64's range: clamped first
+  EXPECT_EQ(ScreenPixels(INFINITY), 1000000000);
+  EXPECT_EQ(ScreenPixels(NAN), 0);
+  const TPoint P(290, 200);
+  EXPECT_EQ(ScreenLineEnd(P, 30 * 0.288, -30 * 0.288), TPoint(299, 191)); // P + Round(8.64)
+  // Vx = 4e17 at 30 pixels a unit is 1.2e19 pixels: the end stops at the raster code's
+  // reach, on the side of the sign.
+  EXPECT_EQ(ScreenLineEnd(P, 1.2e19, 0), TPoint(100000, 200));
+  EXPECT_EQ(ScreenLineEnd(P, -1.2e19, 0), TPoint(-100000, 200));
+  EXPECT_EQ(ScreenLineEnd(P, 0, -INFINITY), TPoint(290, -100000));
+  // Shortened along itself: two across for one up, as (6e19, -3e19) goes; x reaches the limit.
+  const TPoint Q = ScreenLineEnd(P, 6e19, -3e19);
+  EXPECT_EQ(Q.X, 100000);
+  EXPECT_NEAR(Q.Y, 200 - (100000 - 290) / 2.0, 1);
+  // Both parts infinite: 45 degrees, y reaching the limit first (99800 below P).
+  EXPECT_EQ(ScreenLineEnd(P, -INFINITY, INFINITY), TPoint(290 - 99800, 100000));
+  // An infinite part outweighs a finite one; NaN counts as 0.
+  EXPECT_EQ(ScreenLineEnd(P, 5, -INFINITY), TPoint(290, -100000));
+  EXPECT_EQ(ScreenLineEnd(P, NAN, 5), TPoint(290, 205));
+  // A start already at the limit, pointing out: no room, the line has no length.
+  EXPECT_EQ(ScreenLineEnd(TPoint(100000, 0), 1e30, 1e30), TPoint(100000, 0));
+}
+
 TEST(OrbitSetup, StartPictureShowsSunPlanetAndArrow) {
   TBitmap B(OrbitPicSize, OrbitPicSize);
   DrawOrbitSetup(B.Canvas(), TOrbitView{}, 100, 0, 0, 100);

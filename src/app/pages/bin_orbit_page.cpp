@@ -280,13 +280,18 @@ void TBinOrbitPage::PlanetRGClick() {
 void TBinOrbitPage::binStartBtnClick() {
   if (TellOfBadCell()) return;
   // Two bodies too close for the step to follow (at one place, the pull has no value at
-  // all) could not make a run that means anything: the pupil is told which two to move.
+  // all) could not make a run that means anything: the pupil is told which two, and what
+  // to change.
   const std::vector<TBody> Entered = GridBodies();
   for (int I = 0; I < BodyCount(); ++I)
     for (int J = I + 1; J < BodyCount(); ++J)
       if (TooCloseToStart(Entered[I], Entered[J])) {
-        MessageDlg("The " + BodyColourName(I) + " and the " + BodyColourName(J) +
-                       " body are at the same place.\rMove one of them before you start.",
+        const TBody &A = Entered[I], &B = Entered[J];
+        const std::string Both = "The " + BodyColourName(I) + " and the " + BodyColourName(J);
+        MessageDlg(A.x == B.x && A.y == B.y
+                       ? Both + " body are at the same place.\rMove one of them before you start."
+                       : Both + " body are too close together for their masses.\rMove them "
+                                "apart or make the masses smaller before you start.",
                    mtInformation, mbOK);
         return;
       }
