@@ -87,19 +87,25 @@ TEST(PageFacts, ThomsonGridIsMeasuredInTheTubesOwnScale) {
 TEST(PageFacts, ThomsonWorkedExampleComesOutOfTheScreen) {
   EXPECT_PAGE_SAYS("THOMPSON.HTM", "leaves the plates exactly one square below the centre line: "
                                    "this happens at about 0.31 mT");
-  EXPECT_PAGE_SAYS("THOMPSON.HTM", "= 15.4 cm");
   EXPECT_PAGE_SAYS("THOMPSON.HTM", "with the gun at 400 V: the beam now needs about 0.44 mT");
   const double Centre = (ThomsonPlates.Top + ThomsonPlates.Bottom) / 2.0, Square = 25;
   // Gun 200 V (position 20), no electric field, 0.31 mT (position 310); then 400 V, 0.44 mT.
   EXPECT_NEAR(BeamAtPlateEnd(20, 0, 310) - Centre, Square, 0.5);
   EXPECT_NEAR(BeamAtPlateEnd(40, 0, 440) - Centre, Square, 0.5);
-  // The reader's arithmetic with the page's numbers lands within 1 % of the program's e/m.
-  const double L = 0.05, Y = L / 6, R = (L * L + Y * Y) / (2 * Y);
-  EXPECT_NEAR(R, 0.154, 0.0005);
-  const double Em = 2 * 200 / (3.1e-4 * 3.1e-4 * R * R);
+  // The reader's arithmetic, each step from the figures the page prints before it: one
+  // square in the tube's scale, the radius, then e/m.
+  const double PixelsPerCm = (ThomsonPlates.Right - ThomsonPlates.Left) / 5.0;
+  const std::string Y = Format("%1.3f", Square / PixelsPerCm);
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "one square, y = 5/6 cm = " + Y + " cm");
+  const double L = 5.0, YCm = std::stod(Y);
+  const std::string R = Format("%1.1f", (L * L + YCm * YCm) / (2 * YCm));
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "(L2 + y2) / 2y = " + R + " cm");
+  const std::string RMetres = Format("%1.3f", std::stod(R) / 100);
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "B = 3.1 &middot; 10-4 T and r = " + RMetres + " m");
+  const double Em = 2 * 200 / (3.1e-4 * 3.1e-4 * std::stod(RMetres) * std::stod(RMetres));
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "= 2V/B2r2 = " + Format("%1.2f", Em / 1e11) + " &middot; 10");
+  // And it lands within 1 % of the e/m the program's electrons have.
   EXPECT_NEAR(Em / ElectronEm, 1, 0.01);
-  EXPECT_PAGE_SAYS("THOMPSON.HTM", "= 1.75");
-  EXPECT_NEAR(Em, 1.75e11, 0.005e11);
 }
 
 TEST(PageFacts, ThomsonBalanceIsNearTheFieldThePageNames) {
