@@ -11,6 +11,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/files.h"
+#include "platform/frame_pacer.h"
 #include "platform/numbers.h"
 #include "sim/alpha_lattice.h"
 #include "sim/alpha_scattering.h"
@@ -29,9 +30,11 @@
 
 namespace {
 
-// The words of a page as a reader sees them: tags dropped, runs of blanks made one.
+// The words of a page as a reader sees them: tags dropped, runs of blanks made one. A bare
+// name is a text page; a help page is named with its folder ("Help/2200.htm").
 std::string PageText(const std::string &Page) {
-  const std::string Bytes = ReadFileString(std::string(VORNELLE_SOURCE_DIR) + "/HTML/" + Page);
+  const std::string Folder = Page.find('/') == std::string::npos ? "/HTML/" : "/";
+  const std::string Bytes = ReadFileString(std::string(VORNELLE_SOURCE_DIR) + Folder + Page);
   std::string Out;
   bool InTag = false;
   for (char C : Bytes) {
@@ -340,10 +343,31 @@ TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
   EXPECT_PAGE_SAYS("ORBIT.HTM", "one orbit takes 2&eth; = 6.28 time units");
   const double T1 = OrbitPeriod(1, 1);
   EXPECT_NEAR(T1, 6.28, 0.01);
-  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.83 times as long. The "
-                                "model gives a shade more, 2.86");
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.83 times as long, some "
+                                "15 s. The model gives a shade more, 2.86");
   // 0.71 is the scroll bar's nearest to the circular speed 0.707: a slightly wider orbit.
-  EXPECT_NEAR(OrbitPeriod(2, 0.71) / T1, 2.86, 0.005);
+  const double T2 = OrbitPeriod(2, 0.71);
+  EXPECT_NEAR(T2 / T1, 2.86, 0.005);
+  // On the watch: frames at the pacer's normal rate, each OrbitRedrawSteps steps of the model.
+  TPlanetOrbit Run;
+  int Frames = 0;
+  TBitmap Pic(OrbitPicSize, OrbitPicSize);
+  RunOrbit(
+      Pic.Canvas(), [] { return TOrbitView(); }, 1, 0, 0, 1, [&] { return ++Frames < 10; }, &Run);
+  EXPECT_EQ(Run.Steps, 10 * OrbitRedrawSteps);
+  const double PerFrame = OrbitRedrawSteps * TPlanetOrbit::Dt;
+  const double UnitsPerSecond = TFramePacer::NormalFramesPerSecond * PerFrame;
+  EXPECT_PAGE_SAYS("ORBIT.HTM",
+                   Format("The animation shows %d pictures a second and each moves "
+                          "the model on by %1.2f of its time units, so one second on "
+                          "the watch is %1.1f time units",
+                          Round(TFramePacer::NormalFramesPerSecond), PerFrame, UnitsPerSecond));
+  EXPECT_PAGE_SAYS("ORBIT.HTM", Format("Time ten orbits with a watch: they take about %d s, %1.1f "
+                                       "s each",
+                                       Round(10 * T1 / UnitsPerSecond), T1 / UnitsPerSecond));
+  EXPECT_PAGE_SAYS("ORBIT.HTM",
+                   Format("6.28/%1.1f = %1.1f s", UnitsPerSecond, T1 / UnitsPerSecond));
+  EXPECT_NEAR(T2 / UnitsPerSecond, 15, 0.5);
   EXPECT_PAGE_SAYS("ORBIT.HTM", "about a third of a unit from its centre");
   double Closest = 0;
   OrbitPeriod(1, 0.7, &Closest);
@@ -355,6 +379,36 @@ TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
   while (Fall.Steps < 10000 && Fall.Step()) {}
   EXPECT_LT(Fall.Steps, 10000);
   EXPECT_LE(std::hypot(Fall.X, Fall.Y), TPlanetOrbit::SunRadius + 0.05);
+}
+
+TEST(PageFacts, OrbitVelocityIsABlackLineWithAGreenHead) {
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "The black line from the planet, with a small green arrow head at "
+                                "its end, shows the velocity: a speed of 1 draws it one grid "
+                                "square long");
+  EXPECT_PAGE_SAYS("Help/2200.htm", "its starting velocity, shown by the black line from the "
+                                    "planet, which ends in a small green arrow head");
+  // The start settings: planet at (1, 0), velocity (0, 1); the sun in the middle, 100 pixels
+  // a unit, so the planet sits on grid lines at (300, 200).
+  TBitmap Pic(OrbitPicSize, OrbitPicSize);
+  const TOrbitView View;
+  DrawOrbitSetup(Pic.Canvas(), View, 100, 0, 0, 100);
+  const TCanvas &C = Pic.Canvas();
+  const int X = 300, Y = 200, Square = View.Scale;
+  EXPECT_EQ(C.Pixels(X, Y), clRed);
+  EXPECT_EQ(C.Pixels(X - Square / 2, Y - Square), clSilver); // the grid row a square up
+  // Black from the planet's disc up to the grid row one square above, then the head.
+  int Top = Y;
+  while (Top > 0 && C.Pixels(X, Top - 1) != clLime) --Top;
+  for (int Row = Y - 15; Row > Top; --Row) ASSERT_EQ(C.Pixels(X, Row), clBlack) << Row;
+  EXPECT_EQ(Top, Y - Square); // the line's end, under the head's black base
+  // The head: green, small beside the square, its tip pointing along the velocity.
+  int Green = 0, Highest = Y;
+  for (int Row = 0; Row < Y; ++Row)
+    for (int Col = X - 10; Col <= X + 10; ++Col)
+      if (C.Pixels(Col, Row) == clLime) ++Green, Highest = std::min(Highest, Row);
+  EXPECT_GT(Green, 10);
+  EXPECT_LT(Green, Square * Square / 100);
+  EXPECT_LT(Highest, Y - Square);
 }
 
 TEST(PageFacts, OrbitEscapesFromTheSettingThePageNames) {
