@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,49 @@ TEST(PageFacts, FieldLinesOfTheEqualChargesAndTheirNeutralPoint) {
       for (size_t K = 1; K < L.size(); ++K)
         ASSERT_LT(F.PotentialAt(L[K].X, L[K].Y), F.PotentialAt(L[K - 1].X, L[K - 1].Y));
   }
+}
+
+// Lines whose first point is one of charge I's twelve starting points.
+int LinesFrom(const TFieldPlot &F, size_t I) { return 12 - int(SlotsWithoutLine(F, I).size()); }
+
+TEST(PageFacts, FieldLinesStartFromTheKindThereAreMoreOf) {
+  EXPECT_PAGE_SAYS("EFIELD.HTM", "The plot starts twelve lines from every charge of the kind there "
+                                 "are more of: it counts the charges and does not add up their "
+                                 "sizes, and with as many positive as negative charges it starts "
+                                 "from the positive ones. Each charge of the other kind then sends "
+                                 "one line from each of its twelve starting points that no line "
+                                 "has reached.");
+  EXPECT_PAGE_SAYS("EFIELD.HTM", "with +5 between two -1 charges, each -1 starts twelve lines and "
+                                 "the +5 only two of its own. A line that runs into a neutral "
+                                 "point is not drawn");
+  const int G = 16;
+  auto Plot = [&](std::vector<std::pair<TPoint, int>> Charges) {
+    auto F = std::make_unique<TFieldPlot>(G);
+    for (auto [Square, Value] : Charges) {
+      int X = Square.X * G, Y = Square.Y * G;
+      F->AddCharge(X, Y, Value);
+    }
+    TBitmap Pic(F->Width + 1, F->Height + 1);
+    F->PlotFieldLines(Pic.Canvas());
+    return F;
+  };
+  // Two -1 against one +5: the negative charges, more in number, go first (their lines are
+  // traced against the field) though the +5 outweighs them.
+  const auto Three = Plot({{{17, 20}, -1}, {{20, 20}, 5}, {{23, 20}, -1}});
+  ASSERT_EQ(Three->LineSigns.size(), Three->Lines.size());
+  EXPECT_EQ(Three->LineSigns.front(), -1);
+  // Twelve started from each -1; the one pointing away from the +5 ran into the neutral
+  // point beyond it and is not drawn.
+  EXPECT_EQ(SlotsWithoutLine(*Three, 0), std::vector<int>{6});
+  EXPECT_EQ(SlotsWithoutLine(*Three, 2), std::vector<int>{0});
+  EXPECT_EQ(Three->NeutralPoints.size(), 2u);
+  EXPECT_EQ(LinesFrom(*Three, 1), 2);
+  EXPECT_EQ(std::count(Three->LineSigns.begin(), Three->LineSigns.end(), -1), 22);
+  // One of each: a tie, so the +1 goes first, whatever the size of the -5.
+  const auto Two = Plot({{{17, 20}, 1}, {{23, 20}, -5}});
+  EXPECT_EQ(Two->LineSigns.front(), 1);
+  EXPECT_EQ(Two->Lines.front().front(), TPoint(17 * G + G / 2, 20 * G));
+  EXPECT_EQ(std::count(Two->LineSigns.begin(), Two->LineSigns.end(), 1), LinesFrom(*Two, 0));
 }
 
 // ---------------------------------------------------------------- oil drops
