@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/files.h"
+#include "platform/frame_pacer.h"
 #include "platform/numbers.h"
 #include "sim/alpha_lattice.h"
 #include "sim/alpha_scattering.h"
@@ -29,9 +31,11 @@
 
 namespace {
 
-// The words of a page as a reader sees them: tags dropped, runs of blanks made one.
+// The words of a page as a reader sees them: tags dropped, runs of blanks made one. A bare
+// name is a text page; a help page is named with its folder ("Help/2200.htm").
 std::string PageText(const std::string &Page) {
-  const std::string Bytes = ReadFileString(std::string(VORNELLE_SOURCE_DIR) + "/HTML/" + Page);
+  const std::string Folder = Page.find('/') == std::string::npos ? "/HTML/" : "/";
+  const std::string Bytes = ReadFileString(std::string(VORNELLE_SOURCE_DIR) + Folder + Page);
   std::string Out;
   bool InTag = false;
   for (char C : Bytes) {
@@ -87,19 +91,25 @@ TEST(PageFacts, ThomsonGridIsMeasuredInTheTubesOwnScale) {
 TEST(PageFacts, ThomsonWorkedExampleComesOutOfTheScreen) {
   EXPECT_PAGE_SAYS("THOMPSON.HTM", "leaves the plates exactly one square below the centre line: "
                                    "this happens at about 0.31 mT");
-  EXPECT_PAGE_SAYS("THOMPSON.HTM", "= 15.4 cm");
   EXPECT_PAGE_SAYS("THOMPSON.HTM", "with the gun at 400 V: the beam now needs about 0.44 mT");
   const double Centre = (ThomsonPlates.Top + ThomsonPlates.Bottom) / 2.0, Square = 25;
   // Gun 200 V (position 20), no electric field, 0.31 mT (position 310); then 400 V, 0.44 mT.
   EXPECT_NEAR(BeamAtPlateEnd(20, 0, 310) - Centre, Square, 0.5);
   EXPECT_NEAR(BeamAtPlateEnd(40, 0, 440) - Centre, Square, 0.5);
-  // The reader's arithmetic with the page's numbers lands within 1 % of the program's e/m.
-  const double L = 0.05, Y = L / 6, R = (L * L + Y * Y) / (2 * Y);
-  EXPECT_NEAR(R, 0.154, 0.0005);
-  const double Em = 2 * 200 / (3.1e-4 * 3.1e-4 * R * R);
+  // The reader's arithmetic, each step from the figures the page prints before it: one
+  // square in the tube's scale, the radius, then e/m.
+  const double PixelsPerCm = (ThomsonPlates.Right - ThomsonPlates.Left) / 5.0;
+  const std::string Y = Format("%1.3f", Square / PixelsPerCm);
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "one square, y = 5/6 cm = " + Y + " cm");
+  const double L = 5.0, YCm = std::stod(Y);
+  const std::string R = Format("%1.1f", (L * L + YCm * YCm) / (2 * YCm));
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "(L2 + y2) / 2y = " + R + " cm");
+  const std::string RMetres = Format("%1.3f", std::stod(R) / 100);
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "B = 3.1 &middot; 10-4 T and r = " + RMetres + " m");
+  const double Em = 2 * 200 / (3.1e-4 * 3.1e-4 * std::stod(RMetres) * std::stod(RMetres));
+  EXPECT_PAGE_SAYS("THOMPSON.HTM", "= 2V/B2r2 = " + Format("%1.2f", Em / 1e11) + " &middot; 10");
+  // And it lands within 1 % of the e/m the program's electrons have.
   EXPECT_NEAR(Em / ElectronEm, 1, 0.01);
-  EXPECT_PAGE_SAYS("THOMPSON.HTM", "= 1.75");
-  EXPECT_NEAR(Em, 1.75e11, 0.005e11);
 }
 
 TEST(PageFacts, ThomsonBalanceIsNearTheFieldThePageNames) {
@@ -263,6 +273,49 @@ TEST(PageFacts, FieldLinesOfTheEqualChargesAndTheirNeutralPoint) {
   }
 }
 
+// Lines whose first point is one of charge I's twelve starting points.
+int LinesFrom(const TFieldPlot &F, size_t I) { return 12 - int(SlotsWithoutLine(F, I).size()); }
+
+TEST(PageFacts, FieldLinesStartFromTheKindThereAreMoreOf) {
+  EXPECT_PAGE_SAYS("EFIELD.HTM", "The plot starts twelve lines from every charge of the kind there "
+                                 "are more of: it counts the charges and does not add up their "
+                                 "sizes, and with as many positive as negative charges it starts "
+                                 "from the positive ones. Each charge of the other kind then sends "
+                                 "one line from each of its twelve starting points that no line "
+                                 "has reached.");
+  EXPECT_PAGE_SAYS("EFIELD.HTM", "with +5 between two -1 charges, each -1 starts twelve lines and "
+                                 "the +5 only two of its own. A line that runs into a neutral "
+                                 "point is not drawn");
+  const int G = 16;
+  auto Plot = [&](std::vector<std::pair<TPoint, int>> Charges) {
+    auto F = std::make_unique<TFieldPlot>(G);
+    for (auto [Square, Value] : Charges) {
+      int X = Square.X * G, Y = Square.Y * G;
+      F->AddCharge(X, Y, Value);
+    }
+    TBitmap Pic(F->Width + 1, F->Height + 1);
+    F->PlotFieldLines(Pic.Canvas());
+    return F;
+  };
+  // Two -1 against one +5: the negative charges, more in number, go first (their lines are
+  // traced against the field) though the +5 outweighs them.
+  const auto Three = Plot({{{17, 20}, -1}, {{20, 20}, 5}, {{23, 20}, -1}});
+  ASSERT_EQ(Three->LineSigns.size(), Three->Lines.size());
+  EXPECT_EQ(Three->LineSigns.front(), -1);
+  // Twelve started from each -1; the one pointing away from the +5 ran into the neutral
+  // point beyond it and is not drawn.
+  EXPECT_EQ(SlotsWithoutLine(*Three, 0), std::vector<int>{6});
+  EXPECT_EQ(SlotsWithoutLine(*Three, 2), std::vector<int>{0});
+  EXPECT_EQ(Three->NeutralPoints.size(), 2u);
+  EXPECT_EQ(LinesFrom(*Three, 1), 2);
+  EXPECT_EQ(std::count(Three->LineSigns.begin(), Three->LineSigns.end(), -1), 22);
+  // One of each: a tie, so the +1 goes first, whatever the size of the -5.
+  const auto Two = Plot({{{17, 20}, 1}, {{23, 20}, -5}});
+  EXPECT_EQ(Two->LineSigns.front(), 1);
+  EXPECT_EQ(Two->Lines.front().front(), TPoint(17 * G + G / 2, 20 * G));
+  EXPECT_EQ(std::count(Two->LineSigns.begin(), Two->LineSigns.end(), 1), LinesFrom(*Two, 0));
+}
+
 // ---------------------------------------------------------------- oil drops
 
 TEST(PageFacts, MillikanBalancingVoltagesAndScale) {
@@ -334,10 +387,31 @@ TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
   EXPECT_PAGE_SAYS("ORBIT.HTM", "one orbit takes 2&eth; = 6.28 time units");
   const double T1 = OrbitPeriod(1, 1);
   EXPECT_NEAR(T1, 6.28, 0.01);
-  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.83 times as long. The "
-                                "model gives a shade more, 2.86");
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "its period should be about 23/2 = 2.83 times as long, some "
+                                "15 s. The model gives a shade more, 2.86");
   // 0.71 is the scroll bar's nearest to the circular speed 0.707: a slightly wider orbit.
-  EXPECT_NEAR(OrbitPeriod(2, 0.71) / T1, 2.86, 0.005);
+  const double T2 = OrbitPeriod(2, 0.71);
+  EXPECT_NEAR(T2 / T1, 2.86, 0.005);
+  // On the watch: frames at the pacer's normal rate, each OrbitRedrawSteps steps of the model.
+  TPlanetOrbit Run;
+  int Frames = 0;
+  TBitmap Pic(OrbitPicSize, OrbitPicSize);
+  RunOrbit(
+      Pic.Canvas(), [] { return TOrbitView(); }, 1, 0, 0, 1, [&] { return ++Frames < 10; }, &Run);
+  EXPECT_EQ(Run.Steps, 10 * OrbitRedrawSteps);
+  const double PerFrame = OrbitRedrawSteps * TPlanetOrbit::Dt;
+  const double UnitsPerSecond = TFramePacer::NormalFramesPerSecond * PerFrame;
+  EXPECT_PAGE_SAYS("ORBIT.HTM",
+                   Format("The animation shows %d pictures a second and each moves "
+                          "the model on by %1.2f of its time units, so one second on "
+                          "the watch is %1.1f time units",
+                          Round(TFramePacer::NormalFramesPerSecond), PerFrame, UnitsPerSecond));
+  EXPECT_PAGE_SAYS("ORBIT.HTM", Format("Time ten orbits with a watch: they take about %d s, %1.1f "
+                                       "s each",
+                                       Round(10 * T1 / UnitsPerSecond), T1 / UnitsPerSecond));
+  EXPECT_PAGE_SAYS("ORBIT.HTM",
+                   Format("6.28/%1.1f = %1.1f s", UnitsPerSecond, T1 / UnitsPerSecond));
+  EXPECT_NEAR(T2 / UnitsPerSecond, 15, 0.5);
   EXPECT_PAGE_SAYS("ORBIT.HTM", "about a third of a unit from its centre");
   double Closest = 0;
   OrbitPeriod(1, 0.7, &Closest);
@@ -349,6 +423,36 @@ TEST(PageFacts, OrbitPeriodsAndTheEllipse) {
   while (Fall.Steps < 10000 && Fall.Step()) {}
   EXPECT_LT(Fall.Steps, 10000);
   EXPECT_LE(std::hypot(Fall.X, Fall.Y), TPlanetOrbit::SunRadius + 0.05);
+}
+
+TEST(PageFacts, OrbitVelocityIsABlackLineWithAGreenHead) {
+  EXPECT_PAGE_SAYS("ORBIT.HTM", "The black line from the planet, with a small green arrow head at "
+                                "its end, shows the velocity: a speed of 1 draws it one grid "
+                                "square long");
+  EXPECT_PAGE_SAYS("Help/2200.htm", "its starting velocity, shown by the black line from the "
+                                    "planet, which ends in a small green arrow head");
+  // The start settings: planet at (1, 0), velocity (0, 1); the sun in the middle, 100 pixels
+  // a unit, so the planet sits on grid lines at (300, 200).
+  TBitmap Pic(OrbitPicSize, OrbitPicSize);
+  const TOrbitView View;
+  DrawOrbitSetup(Pic.Canvas(), View, 100, 0, 0, 100);
+  const TCanvas &C = Pic.Canvas();
+  const int X = 300, Y = 200, Square = View.Scale;
+  EXPECT_EQ(C.Pixels(X, Y), clRed);
+  EXPECT_EQ(C.Pixels(X - Square / 2, Y - Square), clSilver); // the grid row a square up
+  // Black from the planet's disc up to the grid row one square above, then the head.
+  int Top = Y;
+  while (Top > 0 && C.Pixels(X, Top - 1) != clLime) --Top;
+  for (int Row = Y - 15; Row > Top; --Row) ASSERT_EQ(C.Pixels(X, Row), clBlack) << Row;
+  EXPECT_EQ(Top, Y - Square); // the line's end, under the head's black base
+  // The head: green, small beside the square, its tip pointing along the velocity.
+  int Green = 0, Highest = Y;
+  for (int Row = 0; Row < Y; ++Row)
+    for (int Col = X - 10; Col <= X + 10; ++Col)
+      if (C.Pixels(Col, Row) == clLime) ++Green, Highest = std::min(Highest, Row);
+  EXPECT_GT(Green, 10);
+  EXPECT_LT(Green, Square * Square / 100);
+  EXPECT_LT(Highest, Y - Square);
 }
 
 TEST(PageFacts, OrbitEscapesFromTheSettingThePageNames) {

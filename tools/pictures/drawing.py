@@ -4,6 +4,7 @@ Coordinates are pixels, y downwards.  Text uses DejaVu Sans, which has the
 Greek letters the diagrams label their quantities with.
 """
 
+import contextlib
 import math
 import os
 import re
@@ -24,6 +25,9 @@ def _q(text):
 NORMAL, SUB, SUP = 0, 1, 2
 # Clear pixels a label keeps from the picture's edges.
 EDGE_MARGIN = 2
+# Clear pixels a shape that must stand free keeps from all other drawing, so that the
+# gap survives the shrinking to the page's width.
+SHAPE_MARGIN = 2
 # A script is four fifths of its label, as the pane's are at its default size (8 point
 # scripts in 10 point text).
 SCRIPT = 4 / 5
@@ -92,6 +96,8 @@ class Drawing:
         self.labels = []
         # (text, smallest font size, holds a script character) of every text drawn
         self.texts = []
+        # (name, first, end): commands cmds[first:end] that must touch no other drawing
+        self.free_shapes = []
 
     # State-free primitives: each sets what it needs.
     def line(self, x1, y1, x2, y2, colour="black", width=1, dash=None):
@@ -135,6 +141,14 @@ class Drawing:
         bx, by = x - head * math.cos(angle), y - head * math.sin(angle)
         self.polygon([(x, y), (bx - s * math.sin(angle), by + s * math.cos(angle)),
                       (bx + s * math.sin(angle), by - s * math.cos(angle))], colour)
+
+    @contextlib.contextmanager
+    def standing_free(self, name):
+        """What is drawn inside the block (an arrow that shows a turn, say) must touch no
+        other drawing and no label: touching() finds it if it does."""
+        first = len(self.cmds)
+        yield
+        self.free_shapes.append((name, first, len(self.cmds)))
 
     def arrow_along(self, points, frac, colour="black", head=7):
         """An arrow head part-way along a polyline, pointing along it."""
@@ -204,6 +218,18 @@ class Drawing:
             subprocess.run(args + ["-depth", "8", "ppm:" + ppm], check=True)
             return picture_files.read_ppm(ppm)[2]
 
+    def ink_box(self, x, y, s, size=12, font=FONT, anchor="w"):
+        """(x0, y0, x1, y1), the pixels a label would ink if drawn so (nothing is drawn)."""
+        probe = Drawing(self.w, self.h)
+        probe.text(x, y, s, size, "black", font, anchor)
+        pix = probe._raster(probe.cmds)
+        inked = [i // 3 for i in range(0, len(pix), 3) if pix[i:i + 3] != b"\xff\xff\xff"]
+        if not inked:
+            raise ValueError("%r inks nothing inside the picture" % s)
+        xs = [i % self.w for i in inked]
+        ys = [i // self.w for i in inked]
+        return min(xs), min(ys), max(xs), max(ys)
+
     def clashes(self):
         """Labels whose box (plus a pixel round it) holds any drawing but one plain fill,
         meets another label's box, or comes within a pixel of the picture's edge.
@@ -248,6 +274,30 @@ class Drawing:
             differ = sum(counts.values()) - max(counts.values())
             if differ:
                 found.append((s, differ))
+        return found
+
+    def touching(self):
+        """[(name, pixels)] of the free-standing shapes that come within SHAPE_MARGIN
+        pixels of any other drawing or label; pixels counts the shape's pixels that do."""
+        odd = "#fe01fd"
+        blank = self._raster([], odd)
+        found = []
+        for name, first, end in self.free_shapes:
+            shape = self._raster(self.cmds[first:end], odd)
+            rest = self._raster(self.cmds[:first] + self.cmds[end:], odd)
+            m = SHAPE_MARGIN
+            near = 0
+            for i in range(0, len(shape), 3):
+                if shape[i:i + 3] == blank[i:i + 3]:
+                    continue
+                x, y = i // 3 % self.w, i // 3 // self.w
+                if any(rest[j:j + 3] != blank[j:j + 3]
+                       for v in range(max(0, y - m), min(self.h, y + m + 1))
+                       for j in range(3 * (v * self.w + max(0, x - m)),
+                                      3 * (v * self.w + min(self.w, x + m + 1)), 3)):
+                    near += 1
+            if near:
+                found.append((name, near))
         return found
 
     def render(self, antialias=True, colours=None):

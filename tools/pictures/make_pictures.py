@@ -98,6 +98,8 @@ def check_labels(name, drawing):
         where = ("outside the picture" if pixels == -1 else "at the picture's edge" if pixels == -2 else
                  "on another label" if pixels == 0 else "on drawing (%d px)" % pixels)
         CLASHES.append("%s: label %r %s" % (name, label, where))
+    for shape, pixels in drawing.touching():
+        CLASHES.append("%s: %s touches other drawing (%d px)" % (name, shape, pixels))
     scale = shown_scale(name, drawing)
     for label, size, script_chars in drawing.texts:
         if script_chars:
@@ -1128,9 +1130,12 @@ def dc_motor():
     d.arrow(rx, ry - 10, rx, ry - 40, GREEN, 2, 7)
     d.text(lx + 6, ly + 38, "F", 13, GREEN, FONT_ITALIC)
     d.text(rx + 6, ry - 36, "F", 13, GREEN, FONT_ITALIC)
-    arc = [(cx + 64 * math.cos(t), cy - 64 * math.sin(t)) for t in [math.radians(100 + 3 * k) for k in range(21)]]
-    d.polyline(arc, GREY, 1.5)
-    d.arrow_head(arc[-1][0], arc[-1][1], math.atan2(arc[-1][1] - arc[-2][1], arc[-1][0] - arc[-2][0]), GREY, 8)
+    # The turn, anticlockwise round the axle: an arc above the top field line, between
+    # the title and the upward force, its head short of the field line.
+    arc = [(cx + 60 * math.cos(t), cy - 60 * math.sin(t)) for t in [math.radians(60 + 2 * k) for k in range(35)]]
+    with d.standing_free("the turning arrow"):
+        d.polyline(arc, GREY, 1.5)
+        d.arrow_head(arc[-1][0], arc[-1][1], math.atan2(arc[-1][1] - arc[-2][1], arc[-1][0] - arc[-2][0]), GREY, 8)
     # Split ring, end on, with its two brushes.  Each half is joined to one side of the
     # coil, so the gaps lie across the coil's plane and turn with it: they pass the
     # brushes when the coil stands square to the field.
@@ -1152,6 +1157,19 @@ def dc_motor():
     save_gif("dcmotor.gif", d)
 
 
+def tick_label(d, x, axis_y, text, curve, gap=8, clear=3, size=13):
+    """A label centred on the tick at x of a horizontal axis, at least gap from the axis
+    and clear pixels from every point of the curve (half its line width included).  It
+    goes below the axis, where axis labels are read, unless the curve lets it sit
+    clearly nearer above."""
+    x0, y0, x1, y1 = d.ink_box(x, axis_y, text, size, anchor="c")
+    near = [py for px, py in curve if x0 - clear <= px <= x1 + clear]
+    # Centres that put the ink's top, or its bottom, just far enough away.
+    below = max([py + clear for py in near if py > axis_y] + [axis_y + gap]) + axis_y - y0
+    above = min([py - clear for py in near if py < axis_y] + [axis_y - gap]) + axis_y - y1
+    d.text(x, below if below - axis_y < axis_y - above + gap / 2 else above, text, size, anchor="c")
+
+
 def emf_curve():
     w, h = 300, 170
     d = Drawing(w, h)
@@ -1159,21 +1177,19 @@ def emf_curve():
     d.arrow(ox, oy, w - 8, oy, "black", 1, 6)
     d.arrow(ox, 150, ox, 20, "black", 1, 6)
     d.text(ox + 5, 16, "e.m.f.", 13)
-    d.text(w - 4, oy - 13, "angle", 13, anchor="e")
+    d.text(w - 4, oy + 13, "angle", 13, anchor="e")
     pts = [(ox + sx * t, oy - sy * math.sin(math.radians(t))) for t in range(0, 361, 3)]
     d.polyline(pts, RED, 2)
+    fine = [(ox + sx * t / 4, oy - sy * math.sin(math.radians(t / 4))) for t in range(0, 4 * 360 + 1)]
     for t in (0, 90, 180, 270, 360):
         x = ox + sx * t
         d.line(x, oy - 2, x, oy + 2)
-        # Where the curve crosses the axis the label goes in the quarter it leaves free.
+        # 0 degrees is the origin, where the e.m.f. axis stands: its label goes in the
+        # corner the curve leaves free.
         if t == 0:
             d.text(x - 3, oy + 11, "0\u00b0", 13, anchor="e")
-        elif t == 180:
-            d.text(x - 3, oy + 11, "180\u00b0", 13, anchor="e")
-        elif t == 360:
-            d.text(x - 3, oy - 11, "360\u00b0", 13, anchor="e")
         else:
-            d.text(x, oy + 13 if t == 90 else oy - 12, "%d\u00b0" % t, 13, anchor="c")
+            tick_label(d, x, oy, "%d\u00b0" % t, fine)
         # The coil seen end on: at 0 degrees its plane is square to the field (horizontal).
         a = math.radians(t + 90)
         d.line(x - 10 * math.cos(a), 150 + 10 * math.sin(a), x + 10 * math.cos(a), 150 - 10 * math.sin(a), "#b06000", 3)
@@ -1318,7 +1334,7 @@ def main(names):
         job()
         print("drew", job.__name__)
     if CLASHES:
-        sys.exit("labels refused:\n  " + "\n  ".join(CLASHES))
+        sys.exit("pictures refused:\n  " + "\n  ".join(CLASHES))
 
 
 if __name__ == "__main__":
