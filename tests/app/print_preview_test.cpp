@@ -325,6 +325,18 @@ std::function<void(TPrntPrevFrm &)> PrintFromThePreview(TFieldFrm &W, TUnderPrev
   };
 }
 
+// Under the preview the window stood as before the build (on Page, of Topic, with Jumps in
+// its history), and the preview printed all the pages it showed, of the page titled Title.
+void ExpectUnchangedAndPrintedAsShown(const TUnderPreview &Under, const std::string &Page,
+                                      int Topic, int Jumps, const std::string &Title) {
+  EXPECT_EQ(Under.Page, Page);
+  EXPECT_EQ(Under.Topic, Topic);
+  EXPECT_EQ(Under.Jumps, Jumps);
+  EXPECT_GE(Under.Previewed, 2);
+  EXPECT_EQ(Under.Printed, Under.Previewed);
+  EXPECT_EQ(Under.PrintedTitle, Title);
+}
+
 // The numbers of the paragraphs of PageText in a printed text, in the order they come. A
 // line cut at the foot of a page is wiped there (its text stays in the file, under white)
 // and printed again at the top of the next: it counts once.
@@ -418,15 +430,11 @@ TEST_F(LongPreviewTest, ATopicChosenDuringTheBuildComesWithItsPageOnceThePreview
   EXPECT_EQ(Seen->Shown, 1); // the field page's preview, whole
   EXPECT_GE(Seen->MostPages, 10);
   // Nothing changed under the preview, and it printed the field page, all of it.
-  EXPECT_EQ(Under.Page, "EFIELD.HTM");
-  EXPECT_EQ(Under.Topic, 2);
+  ExpectUnchangedAndPrintedAsShown(Under, "EFIELD.HTM", 2, 1, "Preview");
   EXPECT_EQ(Under.Caption, "Vornelle - Electric field plotting");
-  EXPECT_EQ(Under.Jumps, 1);
   EXPECT_EQ(Under.FontSize, 10);
   EXPECT_EQ(Under.Background, clWhite);
   EXPECT_EQ(Under.Previewed, Seen->MostPages);
-  EXPECT_EQ(Under.Printed, Under.Previewed);
-  EXPECT_EQ(Under.PrintedTitle, "Preview");
   if (Under.PrintedText) { EXPECT_EQ(ParagraphNumbers(*Under.PrintedText), ZeroTo(399)); }
   // Then all that was chosen.
   EXPECT_EQ(W.Viewer->DefFontSize(), 14);
@@ -486,12 +494,7 @@ TEST_F(MainWindowTest, LinksBackForwardAndIndexDuringThePreviewBuildEndConsisten
   OpenPreview(W, *Seen);
   ASSERT_TRUE(Done);
   EXPECT_EQ(Seen->Shown, 1);
-  EXPECT_EQ(Under.Page, "MFIELD.HTM");
-  EXPECT_EQ(Under.Topic, 4);
-  EXPECT_EQ(Under.Jumps, 2);
-  EXPECT_GE(Under.Previewed, 2);
-  EXPECT_EQ(Under.Printed, Under.Previewed);
-  EXPECT_EQ(Under.PrintedTitle, "Magnets");
+  ExpectUnchangedAndPrintedAsShown(Under, "MFIELD.HTM", 4, 2, "Magnets");
   if (Under.PrintedText) { EXPECT_NE(Under.PrintedText->find("helix"), std::string::npos); }
   EXPECT_EQ(Page(), "EFIELD.HTM");
   EXPECT_EQ(W.CurrentTopic, 2);
@@ -513,12 +516,7 @@ TEST_F(MainWindowTest, LinksBackForwardAndIndexDuringThePreviewBuildEndConsisten
   Seen->OnShown = PrintFromThePreview(W, Under, Pdf);
   OpenPreview(W, *Seen);
   ASSERT_TRUE(Done);
-  EXPECT_EQ(Under.Page, "EFIELD.HTM");
-  EXPECT_EQ(Under.Topic, 2);
-  EXPECT_EQ(Under.Jumps, 3);
-  EXPECT_GE(Under.Previewed, 2);
-  EXPECT_EQ(Under.Printed, Under.Previewed);
-  EXPECT_EQ(Under.PrintedTitle, "Preview");
+  ExpectUnchangedAndPrintedAsShown(Under, "EFIELD.HTM", 2, 3, "Preview");
   if (Under.PrintedText) {
     EXPECT_NE(Under.PrintedText->find("magnets"), std::string::npos);
     EXPECT_EQ(ParagraphNumbers(*Under.PrintedText), ZeroTo(59));
