@@ -244,10 +244,7 @@ void TFieldFrm::BuildViewerPanel() {
     QAction *A = FontPopUp->addAction(QString("%1 point").arg(Size));
     A->setData(Size);
     A->setCheckable(true);
-    connect(A, &QAction::triggered, this, [this, Size] {
-      Viewer->SetDefFontSize(Size);
-      Viewer->Reload();
-    });
+    connect(A, &QAction::triggered, this, [this, Size] { FontItemClick(Size); });
     FontItems[size_t(I)] = A;
   }
   FontBtn->SetDropDownMenu(FontPopUp);
@@ -686,14 +683,20 @@ void TFieldFrm::LoadViewerPage(const std::string &FileName) {
   }
 }
 
+bool TFieldFrm::ViewerHeld() const { return Viewer->IsBusy() || FPreviewOpen; }
+
 bool TFieldFrm::WaitForViewer(std::function<void()> Command) {
-  if (!Viewer->IsBusy()) return false;
+  if (!ViewerHeld()) return false;
   FWaiting.push_back(std::move(Command));
   return true;
 }
 
 void TFieldFrm::ViewerProcessing(bool On) {
-  if (On || FWaiting.empty() || FWaitingPosted) return;
+  if (!On) PostWaiting();
+}
+
+void TFieldFrm::PostWaiting() {
+  if (FWaiting.empty() || FWaitingPosted || ViewerHeld()) return;
   FWaitingPosted = true;
   // From the event loop: the pane that has just become free is still inside its run.
   QTimer::singleShot(0, this, [this] { RunWaiting(); });
@@ -703,7 +706,7 @@ void TFieldFrm::RunWaiting() {
   FWaitingPosted = false;
   // A window that closes loads nothing more.
   if (FCloseConfirmed) FWaiting.clear();
-  while (!FWaiting.empty() && !Viewer->IsBusy()) {
+  while (!FWaiting.empty() && !ViewerHeld()) {
     std::function<void()> Command = std::move(FWaiting.front());
     FWaiting.erase(FWaiting.begin());
     Command();
@@ -799,6 +802,12 @@ void TFieldFrm::RestoreViewerPlace(const TJumpRec &J) {
   else Viewer->RestoreEncodedPosition(L.TextPos);
 }
 
+void TFieldFrm::FontItemClick(int Size) {
+  if (WaitForViewer([this, Size] { FontItemClick(Size); })) return;
+  Viewer->SetDefFontSize(Size);
+  Viewer->Reload();
+}
+
 void TFieldFrm::FontPopUpPopup() {
   for (int I = 0; I < 4; ++I) FontItems[size_t(I)]->setChecked(2 * I + 8 == Viewer->DefFontSize());
 }
@@ -808,6 +817,7 @@ constexpr TColor TextBackgrounds[4] = {0xFFFFFF, 0xBFFFFF, 0xFFEAD9, 0xC1E0FF};
 }
 
 void TFieldFrm::SetViewerBackground(int Tag) {
+  if (WaitForViewer([this, Tag] { SetViewerBackground(Tag); })) return;
   if (Tag >= 0 && Tag < 4) Viewer->SetDefBackground(TextBackgrounds[Tag]);
 }
 
@@ -854,7 +864,7 @@ void TFieldFrm::ApplyPreset(const std::string &Name) {
 }
 
 void TFieldFrm::ViewerHotSpotClick(const std::string &SRC, bool &Handled) {
-  if (Viewer->IsBusy()) {
+  if (ViewerHeld()) {
     // The busy pane loads nothing, and a link kept for later would be read against the
     // page a waiting command puts there: the click is not followed, nor does the link
     // open a picture, apply a preset or change the topic.
@@ -1007,7 +1017,7 @@ void TFieldFrm::HelpContentsClick() { Application->HelpCommand(HELP_FINDER, 0); 
 
 void TFieldFrm::Printpreview1Click() {
   // One run at a time: the pane is busy while it renders or prints.
-  if (Viewer->IsBusy() || FCloseConfirmed) return;
+  if (ViewerHeld() || FCloseConfirmed) return;
   // The window answers while the pages are built, and a long page takes a while.
   struct TBuildFeedback {
     TFieldFrm &Form;
@@ -1033,6 +1043,16 @@ void TFieldFrm::Printpreview1Click() {
     }
     ~TBuildFeedback() { End(); }
   };
+  // What is chosen meanwhile runs once the preview has gone: under it, a new page in the
+  // pane would be printed from the old page's preview.
+  struct THold {
+    TFieldFrm &Form;
+    explicit THold(TFieldFrm &F) : Form(F) { Form.FPreviewOpen = true; }
+    ~THold() {
+      Form.FPreviewOpen = false;
+      Form.PostWaiting();
+    }
+  } Hold(*this);
   try {
     TBuildFeedback Feedback(*this);
     TPrntPrevFrm Preview(this, Viewer);

@@ -179,11 +179,14 @@ public:
   // PreviewProgressDelay; a close agreed to meanwhile ends the build and shows nothing.
   void Printpreview1Click();
   std::chrono::milliseconds PreviewProgressDelay{400};
-  // A command that loads a page into the text pane, given while the pane is busy (a
-  // preview being built pumps messages), waits: the commands run in order once the pane
-  // is free, so that the topic never stands beside another topic's text. True when
-  // Command waits.
+  // A command that loads a page into the text pane or changes its font or background,
+  // given while the pane is busy (a preview being built pumps messages) or its preview is
+  // open, waits: the commands run in order once the pane is free and the preview has gone,
+  // so that the topic never stands beside another topic's text and the preview prints
+  // what it shows. True when Command waits.
   bool WaitForViewer(std::function<void()> Command);
+  // A "point" item of the font menu.
+  void FontItemClick(int Size);
   // A shared menu drops, or one of its items is chosen: the active page acts.
   void SharedMenuPopup(TSharedMenu Menu);
   void SharedMenuClick(TMenuItem Item);
@@ -268,7 +271,11 @@ private:
   bool FClosePending = false;
   std::vector<std::function<void()>> FWaiting;
   bool FWaitingPosted = false;
+  // From the start of a preview's build until its window has gone.
+  bool FPreviewOpen = false;
+  bool ViewerHeld() const;
   void ViewerProcessing(bool On);
+  void PostWaiting();
   void RunWaiting();
   std::unique_ptr<THelpFrm> FHelp;
   // Watches for the help window's native window being destroyed from outside.

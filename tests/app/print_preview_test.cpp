@@ -10,8 +10,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/forms/print_preview_frm.h"
@@ -34,8 +36,8 @@ std::string WritePageText(const std::string &Name, const std::string &Html) {
   return WriteOutPage("preview_test_pages", Name, Html);
 }
 
-std::string PageText(int Paragraphs) {
-  std::string Html = "<title>Preview</title>";
+std::string PageText(int Paragraphs, const std::string &Title = "Preview") {
+  std::string Html = "<title>" + Title + "</title>";
   for (int I = 0; I < Paragraphs; ++I)
     Html += "<p>Paragraph " + std::to_string(I) +
             " with enough words to fill most of one printed line.</p>";
@@ -257,7 +259,9 @@ namespace {
 // pump dispatches while a TPumpEveryStep lives).
 struct TBuildSeen {
   int MostPages = 0;               // pages made, the most seen at a pump
-  int Shown = 0;                   // previews that came to the screen (each closed at once)
+  int Shown = 0;                   // previews that came to the screen (each closed after OnShown)
+  int Sights = 0;                  // pumps of the preview on the screen, so far
+  std::function<void(TPrntPrevFrm &)> OnShown;
   bool Over = false;               // set when the test has seen enough: the watch ends
   std::vector<std::string> Beside; // the topic shown beside another topic's text
 };
@@ -268,7 +272,12 @@ std::shared_ptr<TBuildSeen> WatchBuilds(TFieldFrm &W, std::function<void(TPrntPr
   AtEachPump(&W, [&W, Seen, During] {
     if (Seen->Over) return true;
     if (auto *M = qobject_cast<TPrntPrevFrm *>(QApplication::activeModalWidget())) {
+      // Posted events run in order: what was posted before the preview came to the screen
+      // has run by its third pump. (A pump nested in this one would dispatch none.)
+      if (++Seen->Sights < 3) return false;
+      Seen->Sights = 0;
       ++Seen->Shown;
+      if (Seen->OnShown) Seen->OnShown(*M);
       M->close();
     } else if (auto *B = W.findChild<TPrntPrevFrm *>(); B && W.Viewer->IsBusy()) {
       Seen->MostPages = std::max(Seen->MostPages, B->PageCount());
@@ -281,6 +290,70 @@ std::shared_ptr<TBuildSeen> WatchBuilds(TFieldFrm &W, std::function<void(TPrntPr
     return false;
   });
   return Seen;
+}
+
+// The main window as it stood under the open preview, and what the preview printed.
+struct TUnderPreview {
+  std::string Page, Caption;
+  int Topic = -1, Jumps = -1, FontSize = 0;
+  TColor Background = clNone;
+  int Previewed = 0, Printed = 0; // pages
+  std::string PrintedTitle;
+  std::optional<std::string> PrintedText;
+};
+
+// For TBuildSeen::OnShown: prints every page from the preview into the PDF file Pdf.
+std::function<void(TPrntPrevFrm &)> PrintFromThePreview(TFieldFrm &W, TUnderPreview &Under,
+                                                        const std::string &Pdf) {
+  return [&W, &Under, Pdf](TPrntPrevFrm &P) {
+    Under.Page = ExtractFileName(W.Viewer->CurrentFile());
+    Under.Caption = W.windowTitle().toStdString();
+    Under.Topic = W.CurrentTopic;
+    Under.Jumps = W.History.Count();
+    Under.FontSize = W.Viewer->DefFontSize();
+    Under.Background = W.Viewer->DefBackground();
+    Under.Previewed = P.PageCount();
+    std::filesystem::remove(Pdf);
+    Printer().SetOutputFile(Pdf);
+    SetPrintDialogHook([](TPrintDialog &) { return true; }); // all pages
+    P.PrintBtnClick();
+    SetPrintDialogHook({});
+    Printer().SetOutputFile("");
+    Under.Printed = PdfPages(Pdf);
+    Under.PrintedTitle = PdfTitle(Pdf);
+    Under.PrintedText = PdfText(Pdf);
+  };
+}
+
+// Under the preview the window stood as before the build (on Page, of Topic, with Jumps in
+// its history), and the preview printed all the pages it showed, of the page titled Title.
+void ExpectUnchangedAndPrintedAsShown(const TUnderPreview &Under, const std::string &Page,
+                                      int Topic, int Jumps, const std::string &Title) {
+  EXPECT_EQ(Under.Page, Page);
+  EXPECT_EQ(Under.Topic, Topic);
+  EXPECT_EQ(Under.Jumps, Jumps);
+  EXPECT_GE(Under.Previewed, 2);
+  EXPECT_EQ(Under.Printed, Under.Previewed);
+  EXPECT_EQ(Under.PrintedTitle, Title);
+}
+
+// The numbers of the paragraphs of PageText in a printed text, in the order they come. A
+// line cut at the foot of a page is wiped there (its text stays in the file, under white)
+// and printed again at the top of the next: it counts once.
+std::vector<int> ParagraphNumbers(const std::string &Text) {
+  std::vector<int> Numbers;
+  for (size_t At = 0; (At = Text.find("Paragraph ", At)) != std::string::npos;) {
+    At += 10;
+    Numbers.push_back(std::atoi(Text.c_str() + At));
+  }
+  Numbers.erase(std::unique(Numbers.begin(), Numbers.end()), Numbers.end());
+  return Numbers;
+}
+
+std::vector<int> ZeroTo(int Last) {
+  std::vector<int> Numbers(size_t(Last + 1));
+  for (int I = 0; I <= Last; ++I) Numbers[size_t(I)] = I;
+  return Numbers;
 }
 
 // Opens the preview as File > "Print  topic.." does, and lets what waited for it run.
@@ -330,26 +403,42 @@ TEST_F(LongPreviewTest, ExitDuringTheBuildEndsItWithinAPageAndShowsNothing) {
   EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
-TEST_F(LongPreviewTest, ATopicChosenDuringTheBuildComesWithItsPage) {
+// The font size, the background and the topic chosen during the build wait for the preview
+// to close: it prints the page it shows, as it shows it.
+TEST_F(LongPreviewTest, ATopicChosenDuringTheBuildComesWithItsPageOnceThePreviewCloses) {
   TFieldFrm &W = FieldTopicWithALongPage();
   W.PreviewProgressDelay = std::chrono::milliseconds(0);
   TPumpEveryStep EveryPump;
   bool Chosen = false;
   TCursor Cursor = crDefault;
   std::string Status, Expected;
+  TUnderPreview Under;
   auto Seen = WatchBuilds(W, [&](TPrntPrevFrm &B) {
     if (Chosen || B.PageCount() < 3) return;
     Chosen = true;
+    W.FontItems[3]->trigger();       // "14 point"
+    W.BackgroundItems[3]->trigger(); // "sand"
     W.MagneticFieldsItem->trigger();
     // What the user sees meanwhile: the busy cursor, and the last page reported done.
     Cursor = Screen->Cursor();
     Status = W.StatusText(1);
     Expected = "Preparing the print preview: page " + std::to_string(B.PageCount() - 1);
   });
+  Seen->OnShown = PrintFromThePreview(W, Under, OutPath("topic_during_the_build.pdf"));
   OpenPreview(W, *Seen);
   ASSERT_TRUE(Chosen);
   EXPECT_EQ(Seen->Shown, 1); // the field page's preview, whole
   EXPECT_GE(Seen->MostPages, 10);
+  // Nothing changed under the preview, and it printed the field page, all of it.
+  ExpectUnchangedAndPrintedAsShown(Under, "EFIELD.HTM", 2, 1, "Preview");
+  EXPECT_EQ(Under.Caption, "Vornelle - Electric field plotting");
+  EXPECT_EQ(Under.FontSize, 10);
+  EXPECT_EQ(Under.Background, clWhite);
+  EXPECT_EQ(Under.Previewed, Seen->MostPages);
+  if (Under.PrintedText) { EXPECT_EQ(ParagraphNumbers(*Under.PrintedText), ZeroTo(399)); }
+  // Then all that was chosen.
+  EXPECT_EQ(W.Viewer->DefFontSize(), 14);
+  EXPECT_EQ(W.Viewer->DefBackground(), TColor(0xC1E0FF));
   EXPECT_EQ(ExtractFileName(W.Viewer->CurrentFile()), "MFIELD.HTM");
   EXPECT_EQ(W.CurrentTopic, 4);
   EXPECT_EQ(W.ActiveSheet(), TSheet::Mag);
@@ -360,6 +449,7 @@ TEST_F(LongPreviewTest, ATopicChosenDuringTheBuildComesWithItsPage) {
   EXPECT_EQ(Status, Expected);
   EXPECT_EQ(Screen->Cursor(), crDefault);
   EXPECT_EQ(W.StatusText(1), "");
+  if (!Under.PrintedText) GTEST_SKIP() << "pdftotext not installed (poppler-utils): text unchecked";
 }
 
 TEST_F(MainWindowTest, LinksBackForwardAndIndexDuringThePreviewBuildEndConsistently) {
@@ -367,7 +457,7 @@ TEST_F(MainWindowTest, LinksBackForwardAndIndexDuringThePreviewBuildEndConsisten
   WriteFile("HTML/Index.htm",
             "<title>Vornelle index</title><p><a href=\"EFIELD.HTM\">fields</a></p>");
   WriteFile("HTML/EFIELD.HTM", "<p><a href=\"mfield.htm\">magnets</a></p>" + PageText(60));
-  WriteFile("HTML/MFIELD.HTM", "<p><a href=\"HELIX.HTM\">helix</a></p>" + PageText(60));
+  WriteFile("HTML/MFIELD.HTM", "<p><a href=\"HELIX.HTM\">helix</a></p>" + PageText(60, "Magnets"));
   TFieldFrm &W = MakeWindow();
   W.show();
   Pump();
@@ -397,11 +487,18 @@ TEST_F(MainWindowTest, LinksBackForwardAndIndexDuringThePreviewBuildEndConsisten
     EXPECT_EQ(W.CurrentTopic, 4);
     EXPECT_EQ(W.History.Count(), 2);
   });
+  // What waits waits also while the preview is on the screen: it prints the page it shows.
+  TUnderPreview Under;
+  const std::string Pdf = OutPath("back_during_the_build.pdf");
+  Seen->OnShown = PrintFromThePreview(W, Under, Pdf);
   OpenPreview(W, *Seen);
   ASSERT_TRUE(Done);
   EXPECT_EQ(Seen->Shown, 1);
+  ExpectUnchangedAndPrintedAsShown(Under, "MFIELD.HTM", 4, 2, "Magnets");
+  if (Under.PrintedText) { EXPECT_NE(Under.PrintedText->find("helix"), std::string::npos); }
   EXPECT_EQ(Page(), "EFIELD.HTM");
   EXPECT_EQ(W.CurrentTopic, 2);
+  EXPECT_EQ(W.windowTitle().toStdString(), "Vornelle - Electric field plotting");
   EXPECT_EQ(W.History.Count(), 3);
   EXPECT_EQ(W.History.Current, 1);
   EXPECT_TRUE(W.FwdBtn->isEnabled());
@@ -415,10 +512,18 @@ TEST_F(MainWindowTest, LinksBackForwardAndIndexDuringThePreviewBuildEndConsisten
     W.IndexBtn->Click();
     EXPECT_EQ(Page(), "EFIELD.HTM");
   });
+  Under = TUnderPreview();
+  Seen->OnShown = PrintFromThePreview(W, Under, Pdf);
   OpenPreview(W, *Seen);
   ASSERT_TRUE(Done);
+  ExpectUnchangedAndPrintedAsShown(Under, "EFIELD.HTM", 2, 3, "Preview");
+  if (Under.PrintedText) {
+    EXPECT_NE(Under.PrintedText->find("magnets"), std::string::npos);
+    EXPECT_EQ(ParagraphNumbers(*Under.PrintedText), ZeroTo(59));
+  }
   EXPECT_EQ(Page(), "Index.htm");
   EXPECT_EQ(W.CurrentTopic, 4); // "forward" went to the magnetic field page first
+  EXPECT_EQ(W.windowTitle().toStdString(), "Vornelle - Magnetic fields");
   EXPECT_EQ(W.History.Count(), 0);
   EXPECT_FALSE(W.BackBtn->isEnabled());
   EXPECT_FALSE(W.FwdBtn->isEnabled());
