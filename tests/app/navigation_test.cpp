@@ -59,7 +59,7 @@ std::string LinkedText(int Paragraphs, const std::string &Prefix, const std::str
          ": a current in a magnetic field feels a force at right angles to both, and the "
          "force grows with the current, the field and the length of wire in it";
     if (I % Every == 0) {
-      char N[8];
+      char N[12];
       std::snprintf(N, sizeof N, "%02d", I / Every);
       S += "; see <a href=\"" + Href + "\">" + Prefix + " " + N + "</a>";
     }
@@ -72,7 +72,7 @@ std::string LinkedText(int Paragraphs, const std::string &Prefix, const std::str
 void FollowVisibleLink(THtmlPane &V, const std::string &Prefix) {
   V.LayoutAndPaint();
   for (int K = 0; K < 100; ++K) {
-    char N[8];
+    char N[12];
     std::snprintf(N, sizeof N, "%02d", K);
     QPoint P = TextPoint(V, Prefix + " " + N);
     if (P.x() < 0) break;
