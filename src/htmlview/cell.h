@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "htmlview/free_list.h"
 #include "htmlview/indent_manager.h"
@@ -11,6 +12,22 @@
 #include "platform/numbers.h"
 
 class TFloatingObj;
+
+// Where a cell's sections stand: their tops in order (never decreasing after a layout) and
+// a tree of the lowest Y each reaches, so that the ones meeting a band are found without
+// visiting those above it, tall tables and floats reaching down into it included.
+struct TSectionYIndex {
+  std::vector<int> Tops;
+  size_t Leaves = 0;            // a power of two, at least the number of sections
+  std::vector<int64_t> Reaches; // leaves from Leaves on; a node holds its children's maximum
+  bool Ordered = true;          // false: the tops are out of order and the index unused
+  // The first section from I on whose reach passes Lo; the number of sections when none.
+  size_t NextReaching(size_t I, int64_t Lo) const;
+};
+
+// Drawing and the point queries find a cell's sections through an index of their places;
+// switched off, they walk every section (tests compare the two).
+void SetSectionIndexing(bool On);
 
 // Layout error of a section ("Table has too many Columns"): the enclosing cell drops the
 // section and lays out the rest.
@@ -39,6 +56,7 @@ public:
   bool BkGnd = false;
 
   explicit TCell(TSectionList *Master);
+
   TCell(TSectionList *Master, const TCell &Source); // copy for printing
   ~TCell() override;
 
@@ -76,4 +94,16 @@ public:
   int CachedMin = 0, CachedMax = 0, MeasuredWidth = 0, MeasuredHeight = 0;
   // The layout pass in progress, or 0 outside a layout.
   uint32_t CurrentPass() const;
+
+private:
+  // Calls Visit(I) in order for every section I that may meet document Y from Lo
+  // (exclusive) to Hi (exclusive): those it skips have YValue >= Hi or reach (by
+  // DrawHeight, SectionHeight and at least one pixel) no lower than Lo. Visit returns
+  // true to stop; so does the result.
+  template <class TVisit>
+  bool VisitSectionsNear(int64_t Lo, int64_t Hi, TVisit &&Visit) const;
+  const TSectionYIndex *YIndex() const;
+  // Built on first use after the sections moved (a layout, a change of the fonts).
+  mutable std::unique_ptr<TSectionYIndex> FYIndex;
+  mutable bool FYIndexStale = true;
 };
