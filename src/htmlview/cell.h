@@ -16,13 +16,29 @@ class TFloatingObj;
 // Where a cell's sections stand: their tops in order (never decreasing after a layout) and
 // a tree of the lowest Y each reaches, so that the ones meeting a band are found without
 // visiting those above it, tall tables and floats reaching down into it included.
-struct TSectionYIndex {
+class TSectionYIndex {
+public:
+  // N sections, each then given its top and reach; Finish builds the tree.
+  void Resize(size_t N);
+  void Set(size_t I, int Top, int64_t Reach) {
+    Tops[I] = Top;
+    Reaches[Leaves + I] = Reach;
+  }
+  void Finish();
+  size_t Count() const { return Tops.size(); }
+  // False when the tops are out of order (then the index cannot be used).
+  bool Ordered() const { return FOrdered; }
+  int Top(size_t I) const { return Tops[I]; }
+  // The first section whose top is not above Y; Count() when none.
+  size_t FirstFrom(int64_t Y) const;
+  // The first section from I on whose reach passes Lo; Count() when none.
+  size_t NextReaching(size_t I, int64_t Lo) const;
+
+private:
   std::vector<int> Tops;
   size_t Leaves = 0;            // a power of two, at least the number of sections
   std::vector<int64_t> Reaches; // leaves from Leaves on; a node holds its children's maximum
-  bool Ordered = true;          // false: the tops are out of order and the index unused
-  // The first section from I on whose reach passes Lo; the number of sections when none.
-  size_t NextReaching(size_t I, int64_t Lo) const;
+  bool FOrdered = true;
 };
 
 // Drawing and the point queries find a cell's sections through an index of their places;
@@ -94,6 +110,9 @@ public:
   int CachedMin = 0, CachedMax = 0, MeasuredWidth = 0, MeasuredHeight = 0;
   // The layout pass in progress, or 0 outside a layout.
   uint32_t CurrentPass() const;
+  // The index drawing and the point queries go by; nullptr while they walk every section
+  // (a short cell, a layout running, sections out of order).
+  const TSectionYIndex *YIndex() const;
 
 private:
   // Calls Visit(I) in order for every section I that may meet document Y from Lo
@@ -102,7 +121,6 @@ private:
   // true to stop; so does the result.
   template <class TVisit>
   bool VisitSectionsNear(int64_t Lo, int64_t Hi, TVisit &&Visit) const;
-  const TSectionYIndex *YIndex() const;
   // Built on first use after the sections moved (a layout, a change of the fonts).
   mutable std::unique_ptr<TSectionYIndex> FYIndex;
   mutable bool FYIndexStale = true;

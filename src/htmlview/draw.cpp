@@ -312,6 +312,23 @@ bool Indexing = true;
 
 void SetSectionIndexing(bool On) { Indexing = On; }
 
+void TSectionYIndex::Resize(size_t N) {
+  Leaves = 1;
+  while (Leaves < N) Leaves *= 2;
+  Tops.assign(N, 0);
+  Reaches.assign(2 * Leaves, INT64_MIN);
+}
+
+void TSectionYIndex::Finish() {
+  FOrdered = std::is_sorted(Tops.begin(), Tops.end());
+  for (size_t V = Leaves - 1; V > 0; --V) Reaches[V] = std::max(Reaches[2 * V], Reaches[2 * V + 1]);
+}
+
+size_t TSectionYIndex::FirstFrom(int64_t Y) const {
+  return size_t(std::lower_bound(Tops.begin(), Tops.end(), Y, [](int T, int64_t V) { return T < V; }) -
+                Tops.begin());
+}
+
 size_t TSectionYIndex::NextReaching(size_t I, int64_t Lo) const {
   const size_t N = Tops.size();
   if (I >= N) return N;
@@ -336,26 +353,18 @@ const TSectionYIndex *TCell::YIndex() const {
   // half placed: they are walked.
   if (!Indexing || Count() < IndexedSections || (MasterList && MasterList->InLayout))
     return nullptr;
-  if (FYIndexStale || !FYIndex || FYIndex->Tops.size() != FItems.size()) {
+  if (FYIndexStale || !FYIndex || FYIndex->Count() != FItems.size()) {
     if (!FYIndex) FYIndex = std::make_unique<TSectionYIndex>();
-    TSectionYIndex &X = *FYIndex;
-    const size_t N = FItems.size();
-    X.Leaves = 1;
-    while (X.Leaves < N) X.Leaves *= 2;
-    X.Tops.resize(N);
-    X.Reaches.assign(2 * X.Leaves, INT64_MIN);
-    X.Ordered = true;
-    for (size_t I = 0; I < N; ++I) {
+    FYIndex->Resize(FItems.size());
+    for (size_t I = 0; I < FItems.size(); ++I) {
       const TSectionBase &S = *FItems[I];
-      X.Tops[I] = S.YValue;
-      if (I > 0 && S.YValue < X.Tops[I - 1]) X.Ordered = false;
-      X.Reaches[X.Leaves + I] = int64_t(S.YValue) + std::max({S.DrawHeight, S.SectionHeight, 1});
+      FYIndex->Set(I, S.YValue,
+                   int64_t(S.YValue) + std::max({S.DrawHeight, S.SectionHeight, 1}));
     }
-    for (size_t V = X.Leaves - 1; V > 0; --V)
-      X.Reaches[V] = std::max(X.Reaches[2 * V], X.Reaches[2 * V + 1]);
+    FYIndex->Finish();
     FYIndexStale = false;
   }
-  return FYIndex->Ordered ? FYIndex.get() : nullptr;
+  return FYIndex->Ordered() ? FYIndex.get() : nullptr;
 }
 
 template <class TVisit>
@@ -366,9 +375,7 @@ bool TCell::VisitSectionsNear(int64_t Lo, int64_t Hi, TVisit &&Visit) const {
       if (Visit(I)) return true;
     return false;
   }
-  const size_t End = size_t(
-      std::lower_bound(X->Tops.begin(), X->Tops.end(), Hi, [](int T, int64_t H) { return T < H; }) -
-      X->Tops.begin());
+  const size_t End = X->FirstFrom(Hi);
   for (size_t I = X->NextReaching(0, Lo); I < End; I = X->NextReaching(I + 1, Lo))
     if (Visit(int(I))) return true;
   return false;
