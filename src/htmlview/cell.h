@@ -72,7 +72,6 @@ public:
   bool BkGnd = false;
 
   explicit TCell(TSectionList *Master);
-
   TCell(TSectionList *Master, const TCell &Source); // copy for printing
   ~TCell() override;
 

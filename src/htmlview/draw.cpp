@@ -315,8 +315,9 @@ void SetSectionIndexing(bool On) { Indexing = On; }
 void TSectionYIndex::Resize(size_t N) {
   Leaves = 1;
   while (Leaves < N) Leaves *= 2;
-  Tops.assign(N, 0);
-  Reaches.assign(2 * Leaves, INT64_MIN);
+  // New arrays: those of a long page shown before are not kept for a short one.
+  Tops = std::vector<int>(N, 0);
+  Reaches = std::vector<int64_t>(2 * Leaves, INT64_MIN);
 }
 
 void TSectionYIndex::Finish() {
