@@ -326,8 +326,9 @@ void TSectionYIndex::Finish() {
 }
 
 size_t TSectionYIndex::FirstFrom(int64_t Y) const {
-  return size_t(std::lower_bound(Tops.begin(), Tops.end(), Y, [](int T, int64_t V) { return T < V; }) -
-                Tops.begin());
+  return size_t(
+      std::lower_bound(Tops.begin(), Tops.end(), Y, [](int T, int64_t V) { return T < V; }) -
+      Tops.begin());
 }
 
 size_t TSectionYIndex::NextReaching(size_t I, int64_t Lo) const {
@@ -359,8 +360,7 @@ const TSectionYIndex *TCell::YIndex() const {
     FYIndex->Resize(FItems.size());
     for (size_t I = 0; I < FItems.size(); ++I) {
       const TSectionBase &S = *FItems[I];
-      FYIndex->Set(I, S.YValue,
-                   int64_t(S.YValue) + std::max({S.DrawHeight, S.SectionHeight, 1}));
+      FYIndex->Set(I, S.YValue, int64_t(S.YValue) + std::max({S.DrawHeight, S.SectionHeight, 1}));
     }
     FYIndex->Finish();
     FYIndexStale = false;

@@ -119,7 +119,8 @@ inline std::string ReachingPage(int Blocks) {
     S += "</table>" + Short(B, 10);
     S += "<table border=1 width=90%>";
     for (int R = 0; R < 70; ++R)
-      S += "<tr><td bgcolor=#E0E0FF>row " + std::to_string(R) + "</td><td>" + Words(6) + "</td></tr>";
+      S += "<tr><td bgcolor=#E0E0FF>row " + std::to_string(R) + "</td><td>" + Words(6) +
+           "</td></tr>";
     S += "</table><p>" + Words(1300) + "</p><pre>";
     for (int L = 0; L < 90; ++L) S += "preformatted line " + std::to_string(L) + "\n";
     S += "</pre><table border=1><tr><td>" + Short(B, 10) +

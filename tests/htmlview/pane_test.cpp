@@ -570,7 +570,8 @@ struct TWalkEverySection {
   ~TWalkEverySection() { SetSectionIndexing(true); }
 };
 
-template <class T> int IndexIn(const std::vector<T *> &V, const void *P) {
+template <class T>
+int IndexIn(const std::vector<T *> &V, const void *P) {
   for (size_t I = 0; I < V.size(); ++I)
     if (V[I] == P) return int(I);
   return -1;
@@ -625,9 +626,7 @@ void ExpectTheSameScreens(THtmlPane &A, THtmlPane &B) {
       const TFormWindow *WB = DB.FormControlList[K]->TheControl.get();
       ASSERT_TRUE(WA && WB);
       EXPECT_EQ(WA->IsVisible(), WB->IsVisible()) << "control " << K;
-      if (WA->IsVisible()) {
-        EXPECT_EQ(WA->Bounds(), WB->Bounds()) << "control " << K;
-      }
+      if (WA->IsVisible()) { EXPECT_EQ(WA->Bounds(), WB->Bounds()) << "control " << K; }
       Shown += WA->IsVisible();
       HiddenAgain += Was[K] && !WA->IsVisible();
       Was[K] = WA->IsVisible();
@@ -661,9 +660,8 @@ TEST(PaneDrawing, ScreensDrawnThroughTheSectionIndexAreThoseOfAWalkOverEverySect
     P->resize(400, 300);
     P->show();
   }
-  for (const std::string &Page :
-       {std::string(VORNELLE_SOURCE_DIR) + "/HTML/EFIELD.HTM",
-        WritePage("reaching.htm", ReachingPage(2))}) {
+  for (const std::string &Page : {std::string(VORNELLE_SOURCE_DIR) + "/HTML/EFIELD.HTM",
+                                  WritePage("reaching.htm", ReachingPage(2))}) {
     SCOPED_TRACE(Page);
     A.LoadFromFile(Page);
     {

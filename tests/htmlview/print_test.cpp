@@ -9,9 +9,9 @@
 
 #include "htmlview/html_pane.h"
 #include "htmlview/metafile_printer.h"
-#include "layout_support.h"
 #include "htmlview/pane_print.h"
 #include "htmlview/pane_printer.h"
+#include "layout_support.h"
 #include "pdf_output.h"
 #include "pixel_count.h"
 #include "platform/bitmap.h"
@@ -565,7 +565,8 @@ struct TWalkEverySection {
 
 TEST_F(PanePrint, PagesDrawnThroughTheSectionIndexAreThoseOfAWalkOverEverySection) {
   std::vector<std::string> Pages;
-  for (const auto &E : std::filesystem::directory_iterator(std::string(VORNELLE_SOURCE_DIR) + "/HTML")) {
+  for (const auto &E :
+       std::filesystem::directory_iterator(std::string(VORNELLE_SOURCE_DIR) + "/HTML")) {
     std::string Ext = E.path().extension().string();
     if (Ext == ".HTM" || Ext == ".htm") Pages.push_back(E.path().string());
   }

@@ -144,17 +144,20 @@ TEST(Metafiles, EqualWhenTheSameCallsAreRecordedInTheSameStates) {
   auto Same = [](TCanvas &C) { C.FillRect(Rect(0, 0, 50, 50)); };
   const TMetafile Base = Drawn(Same);
   EXPECT_TRUE(Base == Drawn(Same));
-  EXPECT_FALSE(Base == Drawn(Same, 99));                                      // frame
-  EXPECT_FALSE(Base == Drawn([](TCanvas &C) { C.FillRect(Rect(0, 0, 50, 49)); })); // place
-  EXPECT_FALSE(Base == Drawn([](TCanvas &C) {                                  // state
+  // Another frame, place, state, call, one call more, text.
+  EXPECT_FALSE(Base == Drawn(Same, 99));
+  EXPECT_FALSE(Base == Drawn([](TCanvas &C) { C.FillRect(Rect(0, 0, 50, 49)); }));
+  auto Red = [](TCanvas &C) {
     C.Brush().Color = clRed;
     C.FillRect(Rect(0, 0, 50, 50));
-  }));
-  EXPECT_FALSE(Base == Drawn([](TCanvas &C) { C.Rectangle(0, 0, 50, 50); })); // call
-  EXPECT_FALSE(Base == Drawn([](TCanvas &C) {                                  // one call more
+  };
+  EXPECT_FALSE(Base == Drawn(Red));
+  EXPECT_FALSE(Base == Drawn([](TCanvas &C) { C.Rectangle(0, 0, 50, 50); }));
+  auto Twice = [](TCanvas &C) {
     C.FillRect(Rect(0, 0, 50, 50));
     C.FillRect(Rect(0, 0, 50, 50));
-  }));
+  };
+  EXPECT_FALSE(Base == Drawn(Twice));
   EXPECT_FALSE(Drawn([](TCanvas &C) { C.TextOut(0, 0, "Ab"); }) ==
                Drawn([](TCanvas &C) { C.TextOut(0, 0, "AB"); }));
   // Pictures by their pixels, not by the copy the recording holds.
