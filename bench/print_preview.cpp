@@ -5,11 +5,17 @@
 // its preview is being built ends the build, timed from the moment the answer is queued,
 // a given time into the build (third argument; half the time of a whole build by default),
 // to the return of the command; and whether anything of the preview reached the screen.
+// "print_preview --growth [RUNS]": the same command on generated pages of about 1,000,
+// 2,000, 4,000 and 8,000 printed pages (median of RUNS, 1 by default), with the time a page
+// and how it grows with the page's length.
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,7 @@
 #include "app/forms/print_preview_frm.h"
 #include "event_loop.h"
 #include "htmlview/metafile_printer.h"
+#include "long_page.h"
 #include "median.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -44,16 +51,73 @@ struct TPreviewWatch {
   }
 };
 
+// The time from the command to the preview on the screen for the page at Path.
+double PreviewMs(TFieldFrm &W, const std::string &Path, int &Pages) {
+  W.Viewer->LoadFromFile(Path);
+  Settle(100);
+  TPreviewWatch Watch;
+  const auto A = Clock::now();
+  W.PrintTopic1->trigger();
+  Pages = Watch.Pages;
+  return Ms(Watch.Shown - A);
+}
+
+int Growth(const TFieldFrmOptions &O, int Runs) {
+  const std::string Path = (std::filesystem::temp_directory_path() / "vornelle_long.htm").string();
+  auto Write = [&Path](size_t Bytes) {
+    std::ofstream(Path, std::ios::binary) << MakeLongPage(Bytes);
+  };
+  TFieldFrm W(O);
+  W.show();
+  Settle(200);
+  // How many bytes of the generated page make one printed page.
+  const size_t Probe = 2'000'000;
+  Write(Probe);
+  int Pages = 0;
+  PreviewMs(W, Path, Pages);
+  const double BytesPerPage = double(Probe) / std::max(1, Pages);
+  std::printf("preview of a generated page, from the command to the preview on the screen "
+              "(median of %d):\n",
+              Runs);
+  std::vector<double> Each;
+  std::vector<int> Counts;
+  for (int Target : {1000, 2000, 4000, 8000}) {
+    Write(size_t(Target * BytesPerPage));
+    std::vector<double> T;
+    for (int R = 0; R < Runs; ++R) T.push_back(PreviewMs(W, Path, Pages));
+    Each.push_back(Median(T));
+    Counts.push_back(Pages);
+    std::printf("  %6.1f MB %5d pages  %9.1f ms  %6.3f ms a page\n",
+                double(std::filesystem::file_size(Path)) / 1e6, Pages, Each.back(),
+                Each.back() / std::max(1, Pages));
+  }
+  for (size_t K = 1; K < Each.size(); ++K) {
+    const double Exponent =
+        std::log(Each[K] / Each[K - 1]) / std::log(double(Counts[K]) / Counts[K - 1]);
+    std::printf("  %5d -> %5d pages: exponent %.2f\n", Counts[K - 1], Counts[K], Exponent);
+  }
+  // A page five times as long, at the growth seen from the shortest to the longest.
+  const double Overall =
+      std::log(Each.back() / Each.front()) / std::log(double(Counts.back()) / Counts.front());
+  std::printf("  five times as long takes %.2f times as long (linear: 5)\n",
+              std::pow(5.0, Overall));
+  W.hide();
+  std::filesystem::remove(Path);
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
   QApplication App(argc, argv);
+  const bool GrowthMode = argc > 1 && std::string(argv[1]) == "--growth";
   const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const std::string LongPage = argc > 2 ? argv[2] : "";
   SetMessageDlgHook([](const std::string &, TMsgDlgType, TMsgDlgButtons) { return mrYes; });
   TFieldFrmOptions O;
   // The text pages are copied beside the program, one folder up from the benchmarks.
   O.ProgramDir = ProgramDir() + "../";
+  if (GrowthMode) return Growth(O, argc > 2 ? std::max(1, std::atoi(argv[2])) : 1);
   {
     TFieldFrm W(O);
     W.show();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "htmlview/free_list.h"
 #include "htmlview/indent_manager.h"
@@ -11,6 +12,38 @@
 #include "platform/numbers.h"
 
 class TFloatingObj;
+
+// Where a cell's sections stand: their tops in order (never decreasing after a layout) and
+// a tree of the lowest Y each reaches, so that the ones meeting a band are found without
+// visiting those above it, tall tables and floats reaching down into it included.
+class TSectionYIndex {
+public:
+  // N sections, each then given its top and reach; Finish builds the tree.
+  void Resize(size_t N);
+  void Set(size_t I, int Top, int64_t Reach) {
+    Tops[I] = Top;
+    Reaches[Leaves + I] = Reach;
+  }
+  void Finish();
+  size_t Count() const { return Tops.size(); }
+  // False when the tops are out of order (then the index cannot be used).
+  bool Ordered() const { return FOrdered; }
+  int Top(size_t I) const { return Tops[I]; }
+  // The first section whose top is not above Y; Count() when none.
+  size_t FirstFrom(int64_t Y) const;
+  // The first section from I on whose reach passes Lo; Count() when none.
+  size_t NextReaching(size_t I, int64_t Lo) const;
+
+private:
+  std::vector<int> Tops;
+  size_t Leaves = 0;            // a power of two, at least the number of sections
+  std::vector<int64_t> Reaches; // leaves from Leaves on; a node holds its children's maximum
+  bool FOrdered = true;
+};
+
+// Drawing and the point queries find a cell's sections through an index of their places;
+// switched off, they walk every section (tests compare the two).
+void SetSectionIndexing(bool On);
 
 // Layout error of a section ("Table has too many Columns"): the enclosing cell drops the
 // section and lays out the rest.
@@ -76,4 +109,18 @@ public:
   int CachedMin = 0, CachedMax = 0, MeasuredWidth = 0, MeasuredHeight = 0;
   // The layout pass in progress, or 0 outside a layout.
   uint32_t CurrentPass() const;
+  // The index drawing and the point queries go by; nullptr while they walk every section
+  // (a short cell, a layout running, sections out of order).
+  const TSectionYIndex *YIndex() const;
+
+private:
+  // Calls Visit(I) in order for every section I that may meet document Y from Lo
+  // (exclusive) to Hi (exclusive): those it skips have YValue >= Hi or reach (by
+  // DrawHeight, SectionHeight and at least one pixel) no lower than Lo. Visit returns
+  // true to stop; so does the result.
+  template <class TVisit>
+  bool VisitSectionsNear(int64_t Lo, int64_t Hi, TVisit &&Visit) const;
+  // Built on first use after the sections moved (a layout, a change of the fonts).
+  mutable std::unique_ptr<TSectionYIndex> FYIndex;
+  mutable bool FYIndexStale = true;
 };

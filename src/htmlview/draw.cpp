@@ -1,6 +1,7 @@
 // Drawing paragraphs and rules at the scroll offset, hit tests, cursor positions and the
 // copy of the selection.
 #include <algorithm>
+#include <cstdint>
 
 #include "htmlview/cell.h"
 #include "htmlview/doc_images.h"
@@ -303,6 +304,84 @@ int TPage::Draw(TCanvas &, const TRect &ARect, IndentManager &, int, int Y) {
 
 // ---------------------------------------------------------------- cells
 
+namespace {
+// Below this many sections a walk over all of them costs less than an index.
+constexpr int IndexedSections = 16;
+bool Indexing = true;
+} // namespace
+
+void SetSectionIndexing(bool On) { Indexing = On; }
+
+void TSectionYIndex::Resize(size_t N) {
+  Leaves = 1;
+  while (Leaves < N) Leaves *= 2;
+  // New arrays: those of a long page shown before are not kept for a short one.
+  Tops = std::vector<int>(N, 0);
+  Reaches = std::vector<int64_t>(2 * Leaves, INT64_MIN);
+}
+
+void TSectionYIndex::Finish() {
+  FOrdered = std::is_sorted(Tops.begin(), Tops.end());
+  for (size_t V = Leaves - 1; V > 0; --V) Reaches[V] = std::max(Reaches[2 * V], Reaches[2 * V + 1]);
+}
+
+size_t TSectionYIndex::FirstFrom(int64_t Y) const {
+  return size_t(
+      std::lower_bound(Tops.begin(), Tops.end(), Y, [](int T, int64_t V) { return T < V; }) -
+      Tops.begin());
+}
+
+size_t TSectionYIndex::NextReaching(size_t I, int64_t Lo) const {
+  const size_t N = Tops.size();
+  if (I >= N) return N;
+  size_t V = I + Leaves;
+  for (;;) {
+    if (Reaches[V] > Lo) {
+      while (V < Leaves) {
+        V *= 2;
+        if (Reaches[V] <= Lo) ++V;
+      }
+      return V - Leaves;
+    }
+    // On to the subtree that follows: up while this one is a right child.
+    while (V & 1) V >>= 1;
+    if (V == 0) return N;
+    ++V;
+  }
+}
+
+const TSectionYIndex *TCell::YIndex() const {
+  // While a layout runs (an error box it shows lets the window paint) the sections are
+  // half placed: they are walked.
+  if (!Indexing || Count() < IndexedSections || (MasterList && MasterList->InLayout))
+    return nullptr;
+  if (FYIndexStale || !FYIndex || FYIndex->Count() != FItems.size()) {
+    if (!FYIndex) FYIndex = std::make_unique<TSectionYIndex>();
+    FYIndex->Resize(FItems.size());
+    for (size_t I = 0; I < FItems.size(); ++I) {
+      const TSectionBase &S = *FItems[I];
+      FYIndex->Set(I, S.YValue, int64_t(S.YValue) + std::max({S.DrawHeight, S.SectionHeight, 1}));
+    }
+    FYIndex->Finish();
+    FYIndexStale = false;
+  }
+  return FYIndex->Ordered() ? FYIndex.get() : nullptr;
+}
+
+template <class TVisit>
+bool TCell::VisitSectionsNear(int64_t Lo, int64_t Hi, TVisit &&Visit) const {
+  const TSectionYIndex *X = YIndex();
+  if (!X) {
+    for (int I = 0; I < Count(); ++I)
+      if (Visit(I)) return true;
+    return false;
+  }
+  const size_t End = X->FirstFrom(Hi);
+  for (size_t I = X->NextReaching(0, Lo); I < End; I = X->NextReaching(I + 1, Lo))
+    if (Visit(int(I))) return true;
+  return false;
+}
+
 int TCell::Draw(TCanvas &Canvas, const TRect &ARect, int, int X, int Y) {
   int YOff = MasterList ? MasterList->YOff : 0;
   // Pictures drawn from here on stand in this cell (nested tables set their own).
@@ -316,49 +395,61 @@ int TCell::Draw(TCanvas &Canvas, const TRect &ARect, int, int X, int Y) {
       if (L) L->DrawingCell = Was;
     }
   } Drawing(MasterList, this);
-  for (auto &S : FItems) {
+  // A section outside the band draws nothing and changes nothing: only those near it are
+  // visited, so that a page of a long document costs what shows on it.
+  VisitSectionsNear(int64_t(ARect.Top) + YOff - 1, int64_t(ARect.Bottom) + YOff, [&](int I) {
+    TSectionBase *S = Items(I);
     int Top = S->YValue - YOff;
-    if (Top < ARect.Bottom && Top + S->DrawHeight >= ARect.Top) S->Draw(Canvas, ARect, IMgr, X, S->YValue);
-    Y = S->YValue + S->SectionHeight;
-  }
+    if (Top < ARect.Bottom && Top + S->DrawHeight >= ARect.Top)
+      S->Draw(Canvas, ARect, IMgr, X, S->YValue);
+    return false;
+  });
+  if (TSectionBase *S = Last()) Y = S->YValue + S->SectionHeight;
   return Y;
 }
 
+namespace {
+// The band a section answers for at Y: its drawing's, or its layout's when that is taller.
+bool HoldsY(const TSectionBase &S, int Y) {
+  return Y >= S.YValue && Y < S.YValue + std::max(S.DrawHeight, S.SectionHeight);
+}
+} // namespace
+
 TSectionBase *TCell::FindSectionAtY(int Y, int &Index) const {
-  for (int I = 0; I < Count(); ++I) {
-    TSectionBase *S = Items(I);
-    if (Y >= S->YValue && Y < S->YValue + std::max(S->DrawHeight, S->SectionHeight)) {
-      Index = I;
-      return S;
-    }
-  }
   Index = -1;
-  return nullptr;
+  VisitSectionsNear(Y, int64_t(Y) + 1, [&](int I) {
+    if (!HoldsY(*Items(I), Y)) return false;
+    Index = I;
+    return true;
+  });
+  return Index >= 0 ? Items(Index) : nullptr;
 }
 
 bool TCell::GetURL(TCanvas &Canvas, int X, int Y, TUrlTarget &UrlTarget,
                    TFormControlObj *&FormControl) {
-  for (auto &S : FItems)
-    if (Y >= S->YValue && Y < S->YValue + std::max(S->DrawHeight, S->SectionHeight))
-      if (S->GetURL(Canvas, X, Y, UrlTarget, FormControl)) return true;
-  return false;
+  return VisitSectionsNear(Y, int64_t(Y) + 1, [&](int I) {
+    TSectionBase *S = Items(I);
+    return HoldsY(*S, Y) && S->GetURL(Canvas, X, Y, UrlTarget, FormControl);
+  });
 }
 
 bool TCell::PtInObject(int X, int Y, TFloatingObj *&Obj, int &IX, int &IY) {
-  for (auto &S : FItems)
-    if (Y >= S->YValue && Y < S->YValue + std::max(S->DrawHeight, S->SectionHeight))
-      if (S->PtInObject(X, Y, Obj, IX, IY)) return true;
-  return false;
+  return VisitSectionsNear(Y, int64_t(Y) + 1, [&](int I) {
+    TSectionBase *S = Items(I);
+    return HoldsY(*S, Y) && S->PtInObject(X, Y, Obj, IX, IY);
+  });
 }
 
 int TCell::FindCursor(TCanvas &Canvas, int X, int Y, int &XR, int &YR, int &CaretHeight,
                       bool &InText) {
-  for (auto &S : FItems)
-    if (Y >= S->YValue && Y < S->YValue + std::max(S->SectionHeight, 1)) {
-      int P = S->FindCursor(Canvas, X, Y, XR, YR, CaretHeight, InText);
-      if (P >= 0) return P;
-    }
-  return -1;
+  int P = -1;
+  VisitSectionsNear(Y, int64_t(Y) + 1, [&](int I) {
+    TSectionBase *S = Items(I);
+    if (Y >= S->YValue && Y < S->YValue + std::max(S->SectionHeight, 1))
+      P = S->FindCursor(Canvas, X, Y, XR, YR, CaretHeight, InText);
+    return P >= 0;
+  });
+  return P;
 }
 
 int TCell::FindString(int From, const std::string &ToFind, bool MatchCase) {
@@ -407,6 +498,7 @@ bool TCell::GetChAtPos(int Pos, char &Ch, TSectionBase *&Obj) {
 
 void TCell::UpdateFonts() {
   for (auto &S : FItems) S->UpdateFonts();
+  FYIndexStale = true; // gaps and rules take new heights
 }
 
 void TCell::CopyToClipboard(SelTextCount &Buffer) {

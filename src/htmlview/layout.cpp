@@ -408,9 +408,11 @@ void TCell::Add(std::unique_ptr<TSectionBase> Section) {
   if (!Section) return;
   Section->SetParent(MasterList);
   FItems.push_back(std::move(Section));
+  FYIndexStale = true;
 }
 
 int TCell::DrawLogic(TCanvas &Canvas, int Y, IndentManager &AIMgr, int &MaxWidth, int &Curs) {
+  FYIndexStale = true; // the sections move
   StartCurs = Curs;
   int Y0 = Y, Sum = 0;
   MaxWidth = 0;

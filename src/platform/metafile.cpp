@@ -263,6 +263,41 @@ bool TMetafile::Empty() const { return !Rec || Rec->Commands.empty(); }
 int TMetafile::CommandCount() const { return Rec ? int(Rec->Commands.size()) : 0; }
 void TMetafile::Clear() { Rec.reset(); }
 
+namespace {
+
+bool SamePicture(const TBitmap *A, const TBitmap *B) {
+  if (!A || !B) return A == B;
+  return A == B || BitmapImageRef(*A) == BitmapImageRef(*B);
+}
+
+bool SameState(const TMetaState &A, const TMetaState &B) {
+  return A.Pen == B.Pen && A.Brush.Color == B.Brush.Color && A.Brush.Style == B.Brush.Style &&
+         SamePicture(A.Brush.Bitmap.get(), B.Brush.Bitmap.get()) && A.Font == B.Font &&
+         A.BkMode == B.BkMode && A.BkColor == B.BkColor && A.TextAlign == B.TextAlign &&
+         A.CopyMode == B.CopyMode && A.Clip == B.Clip && A.Map == B.Map;
+}
+
+bool SameRecording(const TMetafile::Recording *A, const TMetafile::Recording *B) {
+  if (A == B) return true;
+  const size_t N = A ? A->Commands.size() : 0;
+  if (N != (B ? B->Commands.size() : 0)) return false;
+  for (size_t K = 0; K < N; ++K) {
+    const TMetaCommand &X = A->Commands[K], &Y = B->Commands[K];
+    if (X.Op != Y.Op || X.I != Y.I || X.Pts != Y.Pts || X.Text != Y.Text || X.SubW != Y.SubW ||
+        X.SubH != Y.SubH || !SamePicture(X.Bitmap.get(), Y.Bitmap.get()) ||
+        !SamePicture(X.Mask.get(), Y.Mask.get()) || !SameRecording(X.Sub.get(), Y.Sub.get()) ||
+        !SameState(A->States[size_t(X.State)], B->States[size_t(Y.State)]))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool operator==(const TMetafile &A, const TMetafile &B) {
+  return A.W == B.W && A.H == B.H && SameRecording(A.Rec.get(), B.Rec.get());
+}
+
 void TMetafile::Play(TCanvas &C, const TRect &R) const {
   if (Rec) PlayRecording(*Rec, W, H, C, R);
 }

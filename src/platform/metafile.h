@@ -27,6 +27,9 @@ public:
   bool Empty() const;
   int CommandCount() const;
   void Clear();
+  // The same frame and the same recorded calls, each made in the same state (pictures
+  // compared by their pixels): two recordings of one drawing.
+  friend bool operator==(const TMetafile &A, const TMetafile &B);
 
   // Replays the recording so that its frame (0, 0, Width, Height) fills R.
   void Play(TCanvas &Canvas, const TRect &R) const;

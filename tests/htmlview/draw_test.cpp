@@ -331,6 +331,110 @@ TEST(DrawTables, BorderAndCellBackground) {
   D.Bitmap.SaveToPng(std::string(VORNELLE_BINARY_DIR) + "/draw_test_table.png");
 }
 
+// ---- the index of a cell's sections ----
+
+TEST(DrawIndex, SectionsReachingIntoABandAreFoundPastShortOnes) {
+  // Tops 0, 10, 20, 30, 40; the second reaches down to 1000 (a tall float), the others
+  // just below their tops.
+  TSectionYIndex X;
+  X.Resize(5);
+  const int64_t Reach[5] = {15, 1000, 25, 35, 45};
+  for (size_t I = 0; I < 5; ++I) X.Set(I, int(10 * I), Reach[I]);
+  X.Finish();
+  ASSERT_TRUE(X.Ordered());
+  EXPECT_EQ(X.NextReaching(0, 30), 1u); // the tall one, above the band's top
+  EXPECT_EQ(X.NextReaching(2, 30), 3u);
+  EXPECT_EQ(X.NextReaching(0, 44), 1u);
+  EXPECT_EQ(X.NextReaching(2, 44), 4u);
+  EXPECT_EQ(X.NextReaching(0, 1000), 5u); // none; the padding of the tree is never found
+  EXPECT_EQ(X.NextReaching(5, 0), 5u);
+  EXPECT_EQ(X.NextReaching(0, -10), 0u);
+  EXPECT_EQ(X.FirstFrom(-5), 0u);
+  EXPECT_EQ(X.FirstFrom(20), 2u);
+  EXPECT_EQ(X.FirstFrom(21), 3u);
+  EXPECT_EQ(X.FirstFrom(41), 5u);
+  X.Set(3, 5, 35); // a top above the one before: not usable
+  X.Finish();
+  EXPECT_FALSE(X.Ordered());
+  TSectionYIndex Empty;
+  Empty.Resize(0);
+  Empty.Finish();
+  EXPECT_EQ(Empty.NextReaching(0, 0), 0u);
+  EXPECT_EQ(Empty.FirstFrom(0), 0u);
+}
+
+namespace {
+
+// The index of a cell holds each section's top as it stands after the last layout.
+void ExpectIndexOfTheLayout(const TCell &C) {
+  const TSectionYIndex *X = C.YIndex();
+  ASSERT_NE(X, nullptr);
+  ASSERT_EQ(X->Count(), size_t(C.Count()));
+  for (int I = 0; I < C.Count(); ++I) ASSERT_EQ(X->Top(size_t(I)), C.Items(I)->YValue) << I;
+}
+
+// The cell inside a table that holds the most sections.
+TCell *FullestCell(TLaidOutDoc &D) {
+  TCell *Best = nullptr;
+  for (ThtmlTable *T : D.All<ThtmlTable>())
+    for (const auto &Row : T->Rows)
+      for (const auto &C : *Row)
+        if (C->Cell && (!Best || C->Cell->Count() > Best->Count())) Best = C->Cell.get();
+  return Best;
+}
+
+} // namespace
+
+TEST(DrawIndex, FollowsEveryLayoutAndLeavesShortDocumentsToAWalk) {
+  {
+    TLaidOutDoc Empty;
+    Empty.Layout(600);
+    Empty.Draw();
+    EXPECT_EQ(Empty.List.YIndex(), nullptr);
+    int I = 0;
+    EXPECT_EQ(Empty.List.FindSectionAtY(0, I), nullptr);
+    EXPECT_EQ(I, -1);
+  }
+  {
+    TLaidOutDoc One;
+    One.Parse("one line");
+    One.Layout(600);
+    One.Draw(5);
+    ASSERT_EQ(One.List.Count(), 1);
+    EXPECT_EQ(One.List.YIndex(), nullptr);
+    int I = -1;
+    EXPECT_NE(One.List.FindSectionAtY(One.List.Items(0)->YValue, I), nullptr);
+    EXPECT_EQ(I, 0);
+  }
+  TLaidOutDoc D;
+  D.Parse(ReachingPage(2));
+  D.Layout(600);
+  D.Draw(3000);
+  ExpectIndexOfTheLayout(D.List);
+  TCell *Cell = FullestCell(D);
+  ASSERT_NE(Cell, nullptr);
+  ASSERT_GE(Cell->Count(), 40); // a cell with its own index
+  ExpectIndexOfTheLayout(*Cell);
+  // Reflowed to another width every section moves; the index follows.
+  const int Before = D.List.Items(D.List.Count() - 1)->YValue;
+  D.Layout(250);
+  EXPECT_GT(D.List.Items(D.List.Count() - 1)->YValue, Before);
+  ExpectIndexOfTheLayout(D.List);
+  ExpectIndexOfTheLayout(*Cell);
+  // New font sizes change the gaps' heights before the next layout.
+  D.List.SetFonts("Times New Roman", "Courier New", 20, clBlack, clBlue, clPurple, clBlue, clWhite,
+                  false);
+  D.Draw(1000);
+  int I = -1;
+  TSectionBase *Gap = nullptr;
+  for (int K = 0; K < D.List.Count() && !Gap; ++K)
+    if (dynamic_cast<TParagraphSpace *>(D.List.Items(K))) Gap = D.List.Items(K), I = K;
+  ASSERT_NE(Gap, nullptr);
+  int Found = -1;
+  EXPECT_EQ(D.List.FindSectionAtY(Gap->YValue + Gap->SectionHeight - 1, Found), Gap);
+  EXPECT_EQ(Found, I);
+}
+
 } // namespace
 
 namespace {

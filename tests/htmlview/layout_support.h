@@ -91,3 +91,45 @@ struct TLaidOutDoc {
     return C.TextWidth(DecodeText(Text));
   }
 };
+
+// A long page of what reaches across the edges of a screen or a printed page: pictures and
+// tables floating beside many short paragraphs, a table taller than a page, a paragraph and
+// a preformatted block taller than a page, a table cell holding many paragraphs (with a
+// float and a table of its own), form controls, lists, rules and page breaks.
+inline std::string ReachingPage(int Blocks) {
+  auto Short = [](int B, int N) {
+    std::string S;
+    for (int K = 0; K < N; ++K)
+      S += "<p>Short paragraph " + std::to_string(B) + "." + std::to_string(K) +
+           " with <a href=\"#p" + std::to_string(K) + "\">a link</a> in it.</p>";
+    return S;
+  };
+  auto Words = [](int N) {
+    std::string S;
+    for (int K = 0; K < N; ++K) S += K % 9 == 4 ? "<b>field</b> " : "charge ";
+    return S;
+  };
+  std::string S = "<title>Reaching</title>";
+  for (int B = 0; B < Blocks; ++B) {
+    S += "<h2>Block " + std::to_string(B) + "</h2>" + Short(B, 6);
+    S += "<p><img src=\"tall.gif\" align=left width=90 height=1400 alt=\"tall float\">" +
+         Words(40) + "</p>" + Short(B, 12);
+    S += "<table align=right border=1 width=140>";
+    for (int R = 0; R < 40; ++R) S += "<tr><td>right float row " + std::to_string(R) + "</td></tr>";
+    S += "</table>" + Short(B, 10);
+    S += "<table border=1 width=90%>";
+    for (int R = 0; R < 70; ++R)
+      S += "<tr><td bgcolor=#E0E0FF>row " + std::to_string(R) + "</td><td>" + Words(6) +
+           "</td></tr>";
+    S += "</table><p>" + Words(1300) + "</p><pre>";
+    for (int L = 0; L < 90; ++L) S += "preformatted line " + std::to_string(L) + "\n";
+    S += "</pre><table border=1><tr><td>" + Short(B, 10) +
+         "<p><img src=\"cellfloat.gif\" align=right width=60 height=500 alt=\"cell float\">" +
+         Words(30) + "</p>" + Short(B, 8) + "<table border=1><tr><td>" + Short(B, 20) +
+         "</td></tr></table>" + Short(B, 6) + "</td><td>beside</td></tr></table>";
+    S += "<form><input type=text name=t" + std::to_string(B) + " value=typed> <select name=s" +
+         std::to_string(B) + "><option>one<option>two</select></form>";
+    S += "<ul><li>" + Words(12) + "<li>" + Words(20) + "</ul><hr>" + Short(B, 4) + "<page>";
+  }
+  return S;
+}

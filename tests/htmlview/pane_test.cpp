@@ -17,6 +17,7 @@
 #include "htmlview/html_pane.h"
 #include "htmlview/image_cache.h"
 #include "image_test_support.h"
+#include "layout_support.h"
 #include "paint_events.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
@@ -558,4 +559,122 @@ TEST_F(PaneFixture, EachFrameOfAnAnimatedPictureUpdatesOnlyItsRectangle) {
   }
   EXPECT_GE(Frames, 4);
   TGIFImage::Clock = nullptr;
+}
+
+namespace {
+
+// While it lives, drawing and the point queries walk every section of a cell instead of
+// going by its index.
+struct TWalkEverySection {
+  TWalkEverySection() { SetSectionIndexing(false); }
+  ~TWalkEverySection() { SetSectionIndexing(true); }
+};
+
+template <class T>
+int IndexIn(const std::vector<T *> &V, const void *P) {
+  for (size_t I = 0; I < V.size(); ++I)
+    if (V[I] == P) return int(I);
+  return -1;
+}
+
+// What the point queries answer at document point (X, Y), as one line.
+std::string Answers(THtmlPane &Pane, int X, int Y) {
+  TSectionList &D = Pane.Document();
+  TCanvas &C = Pane.PaintPanel()->Canvas();
+  TUrlTarget U;
+  TFormControlObj *FC = nullptr;
+  const bool Url = D.GetURL(C, X, Y, U, FC);
+  int XR = 0, YR = 0, CH = 0, IX = 0, IY = 0, Section = 0;
+  bool InText = false;
+  const int Pos = D.FindCursor(C, X, Y, XR, YR, CH, InText);
+  TFloatingObj *Obj = nullptr;
+  const bool InObj = D.PtInObject(X, Y, Obj, IX, IY);
+  D.FindSectionAtY(Y, Section);
+  char Line[200];
+  std::snprintf(Line, sizeof Line, "%d %d %d | %d %d %d %d %d | %d %d %d %d | %d", Url,
+                IndexIn(D.FormControlList, FC), int(U.Url.size()), Pos, XR, YR, CH, InText, InObj,
+                IndexIn(D.ImageList, Obj), IX, IY, Section);
+  return Line + U.Url + U.Target;
+}
+
+// Two panes showing one page, the first drawing through the section index and the second
+// walking every section, scrolled through it together: the same pixels, the same window
+// controls shown where they stand (and the others hidden), the same pictures placed, and
+// the same answers to the point queries.
+void ExpectTheSameScreens(THtmlPane &A, THtmlPane &B) {
+  ASSERT_EQ(A.DocumentHeight(), B.DocumentHeight());
+  ASSERT_GT(A.DocumentHeight(), 4 * A.VisibleHeight());
+  const int Range = A.DocumentHeight() - A.VisibleHeight();
+  TSectionList &DA = A.Document(), &DB = B.Document();
+  ASSERT_NE(DA.YIndex(), nullptr);
+  // Controls shown on the way, and shown ones hidden again out of view.
+  int Shown = 0, HiddenAgain = 0;
+  std::vector<bool> Was(DA.FormControlList.size());
+  for (int Y = 0, Step = 0;; Y = std::min(Range, Y + A.VisibleHeight() * 2 / 3), ++Step) {
+    SCOPED_TRACE("scrolled to " + std::to_string(Y));
+    A.SetPosition(Y);
+    A.PaintPanel()->PaintNow();
+    {
+      TWalkEverySection Walk;
+      B.SetPosition(Y);
+      B.PaintPanel()->PaintNow();
+    }
+    EXPECT_TRUE(A.PaintPanel()->Image() == B.PaintPanel()->Image());
+    ASSERT_EQ(DA.FormControlList.size(), DB.FormControlList.size());
+    for (size_t K = 0; K < DA.FormControlList.size(); ++K) {
+      const TFormWindow *WA = DA.FormControlList[K]->TheControl.get();
+      const TFormWindow *WB = DB.FormControlList[K]->TheControl.get();
+      ASSERT_TRUE(WA && WB);
+      EXPECT_EQ(WA->IsVisible(), WB->IsVisible()) << "control " << K;
+      if (WA->IsVisible()) { EXPECT_EQ(WA->Bounds(), WB->Bounds()) << "control " << K; }
+      Shown += WA->IsVisible();
+      HiddenAgain += Was[K] && !WA->IsVisible();
+      Was[K] = WA->IsVisible();
+    }
+    ASSERT_EQ(DA.ImageList.size(), DB.ImageList.size());
+    for (size_t K = 0; K < DA.ImageList.size(); ++K) {
+      const TImageObj &IA = *DA.ImageList[K], &IB = *DB.ImageList[K];
+      EXPECT_EQ(IA.Drawn, IB.Drawn);
+      EXPECT_EQ(TPoint(IA.DrawX, IA.DrawY), TPoint(IB.DrawX, IB.DrawY)) << "picture " << K;
+    }
+    if (Step % 3 == 0)
+      for (int X = 3; X < A.PaintPanel()->width(); X += 17)
+        for (int PY = 1; PY < A.VisibleHeight(); PY += 11) {
+          const std::string QA = Answers(A, X, Y + PY);
+          TWalkEverySection Walk;
+          ASSERT_EQ(QA, Answers(B, X, Y + PY)) << X << ", " << Y + PY;
+        }
+    if (Y == Range) break;
+  }
+  if (!DA.FormControlList.empty()) {
+    EXPECT_GT(Shown, 0);
+    EXPECT_GT(HiddenAgain, 0);
+  }
+}
+
+} // namespace
+
+TEST(PaneDrawing, ScreensDrawnThroughTheSectionIndexAreThoseOfAWalkOverEverySection) {
+  THtmlPane A, B;
+  for (THtmlPane *P : {&A, &B}) {
+    P->resize(400, 300);
+    P->show();
+  }
+  for (const std::string &Page : {std::string(VORNELLE_SOURCE_DIR) + "/HTML/EFIELD.HTM",
+                                  WritePage("reaching.htm", ReachingPage(2))}) {
+    SCOPED_TRACE(Page);
+    A.LoadFromFile(Page);
+    {
+      TWalkEverySection Walk;
+      B.LoadFromFile(Page);
+    }
+    ExpectTheSameScreens(A, B);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  // The long page reflowed to another width.
+  for (THtmlPane *P : {&A, &B}) {
+    TWalkEverySection Walk;
+    P->resize(300, 300);
+  }
+  ExpectTheSameScreens(A, B);
 }

@@ -11,6 +11,7 @@
 #include "htmlview/metafile_printer.h"
 #include "htmlview/pane_print.h"
 #include "htmlview/pane_printer.h"
+#include "layout_support.h"
 #include "pdf_output.h"
 #include "pixel_count.h"
 #include "platform/bitmap.h"
@@ -549,6 +550,44 @@ TEST_F(PanePrint, PrintedPagesMatchThePreviewPageByPage) {
     }
     EXPECT_GE(Agree, int(A.size()) * 95 / 100);
     EXPECT_NEAR(InkB, InkA, InkA * 6 / 10);
+  }
+}
+
+namespace {
+
+// While it lives, drawing walks every section of a cell instead of going by its index.
+struct TWalkEverySection {
+  TWalkEverySection() { SetSectionIndexing(false); }
+  ~TWalkEverySection() { SetSectionIndexing(true); }
+};
+
+} // namespace
+
+TEST_F(PanePrint, PagesDrawnThroughTheSectionIndexAreThoseOfAWalkOverEverySection) {
+  std::vector<std::string> Pages;
+  for (const auto &E :
+       std::filesystem::directory_iterator(std::string(VORNELLE_SOURCE_DIR) + "/HTML")) {
+    std::string Ext = E.path().extension().string();
+    if (Ext == ".HTM" || Ext == ".htm") Pages.push_back(E.path().string());
+  }
+  ASSERT_GE(Pages.size(), 18u);
+  std::sort(Pages.begin(), Pages.end());
+  Pages.push_back(WritePage("reaching.htm", ReachingPage(3)));
+  for (const std::string &Path : Pages) {
+    SCOPED_TRACE(Path);
+    Pane.LoadFromFile(Path);
+    TMetaFilePrinter Indexed, Walked;
+    const int N = Pane.PrintPreview(Indexed);
+    {
+      TWalkEverySection Walk;
+      ASSERT_EQ(Pane.PrintPreview(Walked), N);
+    }
+    ASSERT_GT(N, 0);
+    // Every call recorded on every page, in the same state.
+    for (int P = 0; P < N; ++P) {
+      EXPECT_GT(Indexed.GetMetaFile(P).CommandCount(), 0);
+      EXPECT_TRUE(Indexed.GetMetaFile(P) == Walked.GetMetaFile(P)) << "page " << P + 1;
+    }
   }
 }
 

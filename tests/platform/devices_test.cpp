@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "pixel_count.h"
 #include "platform/application.h"
@@ -131,6 +132,42 @@ TEST(Metafiles, PngAndSvgComeFromTheSameRecording) {
   TBitmap B(100, 50);
   Outer.Play(B.Canvas(), Rect(0, 0, 100, 50));
   EXPECT_EQ(CountColor(B, clRed), 2500);
+}
+
+TEST(Metafiles, EqualWhenTheSameCallsAreRecordedInTheSameStates) {
+  EXPECT_TRUE(Sample() == Sample());
+  EXPECT_TRUE(TMetafile() == TMetafile());
+  // One drawing at a time differing from the sample in a single respect.
+  auto Drawn = [](const std::function<void(TCanvas &)> &Draw, int W = 100) {
+    return RecordMetafile(W, 50, Draw);
+  };
+  auto Same = [](TCanvas &C) { C.FillRect(Rect(0, 0, 50, 50)); };
+  const TMetafile Base = Drawn(Same);
+  EXPECT_TRUE(Base == Drawn(Same));
+  // Another frame, place, state, call, one call more, text.
+  EXPECT_FALSE(Base == Drawn(Same, 99));
+  EXPECT_FALSE(Base == Drawn([](TCanvas &C) { C.FillRect(Rect(0, 0, 50, 49)); }));
+  auto Red = [](TCanvas &C) {
+    C.Brush().Color = clRed;
+    C.FillRect(Rect(0, 0, 50, 50));
+  };
+  EXPECT_FALSE(Base == Drawn(Red));
+  EXPECT_FALSE(Base == Drawn([](TCanvas &C) { C.Rectangle(0, 0, 50, 50); }));
+  auto Twice = [](TCanvas &C) {
+    C.FillRect(Rect(0, 0, 50, 50));
+    C.FillRect(Rect(0, 0, 50, 50));
+  };
+  EXPECT_FALSE(Base == Drawn(Twice));
+  EXPECT_FALSE(Drawn([](TCanvas &C) { C.TextOut(0, 0, "Ab"); }) ==
+               Drawn([](TCanvas &C) { C.TextOut(0, 0, "AB"); }));
+  // Pictures by their pixels, not by the copy the recording holds.
+  TBitmap P1(4, 4), P2(4, 4);
+  P1.Fill(clLime);
+  P2.Fill(clLime);
+  auto Picture = [&](const TBitmap &P) { return Drawn([&](TCanvas &C) { C.Draw(1, 1, P); }); };
+  EXPECT_TRUE(Picture(P1) == Picture(P2));
+  P2.Canvas().SetPixels(3, 3, clRed);
+  EXPECT_FALSE(Picture(P1) == Picture(P2));
 }
 
 TEST(Metafiles, BitmapsAndClipsAreRecorded) {
