@@ -448,8 +448,8 @@ INSTANTIATE_TEST_SUITE_P(ScreensAndPlaces, BackAcrossWidthsTest,
 // The text that was at the top comes back to the top.
 TEST_F(MainWindowTest, BackIntoAnotherLayoutBringsTheSameTextToTheTop) {
   MakeProgramFolder();
-  WriteFile("HTML/Index.htm", "<title>Vornelle index</title>" +
-                                  LinkedText(40, "motor link", "DC_MOTOR.HTM"));
+  WriteFile("HTML/Index.htm",
+            "<title>Vornelle index</title>" + LinkedText(40, "motor link", "DC_MOTOR.HTM"));
   WriteFile("HTML/MOTOR1.HTM",
             "<title>Force</title>" + LinkedText(40, "motor link", "DC_MOTOR.HTM"));
   TFieldFrm &F = MakeWindow();
